@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the window pieces (splash, image buttons, history) in both looks.
-#   tools/ui-shots.sh [output folder]     default: ../uibase-shots beside the repo
+#   tools/ui-shots.sh [output folder]     default: ui-shots beside the repository folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-"$(cd .. && pwd)/ui-shots"}

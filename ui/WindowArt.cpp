@@ -86,16 +86,24 @@ void PaintFelt(QPainter& p, QRect r) {
     cloth.setColorAt(1.0, QColor(30, 70, 36));
     p.fillRect(r, cloth);
 
-    // Fine grain of lighter and darker fibres.
-    Grain grain(0x5eed1u + uint32_t(r.width()) * 31u + uint32_t(r.height()));
-    const int fibres = r.width() * r.height() / 9;
-    for (int i = 0; i < fibres; ++i) {
-        const int x = r.left() + grain.Below(std::max(1, r.width()));
-        const int y = r.top() + grain.Below(std::max(1, r.height()));
-        const bool light = grain.Below(2) == 0;
-        p.setPen(light ? QColor(255, 255, 220, 14) : QColor(0, 30, 0, 22));
-        p.drawPoint(x, y);
+    // Fine grain of lighter and darker fibres, from one small tile: drawn point
+    // by point over a whole window it would cost more than the rest of the art.
+    static constexpr int kTile = 97;
+    QImage tile(kTile, kTile, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter t(&tile);
+        Grain grain(0x5eed1u);
+        for (int i = 0; i < kTile * kTile / 9; ++i) {
+            const bool light = grain.Below(2) == 0;
+            t.setPen(light ? QColor(255, 255, 220, 14) : QColor(0, 30, 0, 22));
+            t.drawPoint(grain.Below(kTile), grain.Below(kTile));
+        }
     }
+    p.save();
+    p.setBrushOrigin(r.topLeft());
+    p.fillRect(r, QBrush(tile));
+    p.restore();
 }
 
 void PaintWoodFrame(QPainter& p, QRect r, int width) {
@@ -313,7 +321,7 @@ QPixmap PaintButton(int look, const QString& caption, QSize size, State state) {
         QFont font = ArtFont(std::clamp(int(size.height() * 0.45), 9, 18), true);
         QFontMetricsF fm(font);
         // Long captions shrink rather than spill over the rim.
-        while (fm.horizontalAdvance(caption) > body.width() - 10 && font.pixelSize() > 8) {
+        while (fm.horizontalAdvance(caption) > body.width() - 16 && font.pixelSize() > 8) {
             font.setPixelSize(font.pixelSize() - 1);
             fm = QFontMetricsF(font);
         }

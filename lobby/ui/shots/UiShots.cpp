@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -121,6 +122,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
         return 1;
     }
+    // What the start-up pays for the window pictures: both splashes, the history
+    // background and a button set for each of the 39 buttons of a look.
+    QElapsedTimer clock;
+    clock.start();
+    for (int look : {1, 2}) {
+        art::SplashPicture(look);
+        art::WindowBackground(look, QSize(History::kWidth, History::kHeight),
+                              QStringLiteral("Action History"));
+        for (int i = 0; i < 39; ++i)
+            art::TextButton(look, QStringLiteral("Button %1").arg(i));
+    }
+    std::printf("painted both looks' splash, history background and 39 buttons each in %lld ms\n",
+                static_cast<long long>(clock.elapsed()));
+
     bool ok = true;
     for (int look : {1, 2}) {
         ok = Splash(out, look) && ok;
