@@ -1,0 +1,143 @@
+#pragma once
+
+#include "net/ConnectionLinks.h"
+#include "net/DefaultKey.h"
+#include "net/FrameReader.h"
+#include "net/Framing.h"
+#include "net/QueueTicker.h"
+#include "net/SList.h"
+#include "net/SocketControl.h"
+
+#include <QHostAddress>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zolu {
+
+// How much may wait for one peer before it counts as gone. A peer that stops
+// reading would otherwise make the host hoard its messages without end.
+struct TransportLimits {
+    std::size_t maxQueuedFramesPerSeat = 2048; // frames in the send queue
+    int64_t maxUnsentBytesPerSeat = 1 << 20;   // bytes handed to the socket, not yet taken by the system
+};
+
+struct TransportConfig {
+    std::string defaultKey{kBuiltInDefaultKey};
+    // Where the host listens and where a client connects from; any address
+    // unless the program (or a test) wants one interface.
+    QHostAddress localAddress = QHostAddress::AnyIPv4;
+    TransportLimits limits;
+};
+
+// The one connection manager: hosts a game and admits players into seats,
+// or connects to a host as a client; frames, scrambles and queues every
+// message and hands the received ones to the table. Seats are 0..7; seat 0 is
+// the host's own, seats 1..7 are connection slots.
+//
+// Everything runs on the thread of the event loop. The lobby may discard the
+// manager from inside ReturnHere; the manager does nothing after that call.
+class ConFRM {
+  public:
+    static constexpr uint16_t kStandardPort = 20000;
+    static constexpr int16_t kSeats = 8;
+
+    ConFRM(TableLink& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
+           std::unique_ptr<QueueTicker> ticker = nullptr, std::vector<std::string> ipList = {});
+    ~ConFRM();
+    ConFRM(const ConFRM&) = delete;
+    ConFRM& operator=(const ConFRM&) = delete;
+
+    // Hosting. host returns 1 when listening, 0 (hosting cancelled) when not.
+    int16_t host(const std::string& NewKey);
+    void CancelHost();
+    bool AmIHosting() const { return hosting_; }
+    // Takes effect the next time the listener opens: the next host, or the
+    // next admission, refusal or listener failure while hosting.
+    void ChangePort(uint16_t NewPort) { port_ = NewPort; }
+    uint16_t GetPort() const { return port_; }
+    // The port the listener really holds (differs from GetPort for port 0);
+    // 0 when not listening.
+    uint16_t ListeningPort() const;
+
+    // Becoming a client. The lobby hears YouAreConnected or ReturnHere.
+    void Connect(const std::string& address, uint16_t GamePort);
+
+    bool GetConnected(int16_t seat) const;
+    void SetConnected(int16_t seat, bool Value);
+    int16_t GetConnectionCount() const;
+    std::string GetIPAddress(int16_t seat) const;
+    std::string GetIPAddressRisk(int16_t seat) const;
+    void ConClosed(int16_t seat, bool Error);
+    void SetGotKey(bool Value) { gotKey_ = Value; }
+    bool GetGotKey() const { return gotKey_; }
+    void SetGameClosed(bool Value) { gameClosed_ = Value; }
+    bool GetGameClosed() const { return gameClosed_; }
+    void ResetAll();
+    int16_t FindFreeSpot() const;
+    const std::vector<std::string>& IPList() const { return ipList_; }
+
+    // Messages. SendData returns whether the message was queued: texts that are
+    // empty or longer than kMaxMessageLength are refused, and the drop rules
+    // of an unadmitted seat and of bot seats apply on the host.
+    bool SendData(const std::string& text, int16_t seat);
+    void SendToEverybody(const std::string& DataToSend, int16_t Except);
+
+    // For tests and tools.
+    const SList& SendQueue() const { return queue_; }
+    const QueueTicker& Ticker() const { return *ticker_; }
+    // Bytes read so far on a seat's connection (seat 0 on a client: its host).
+    uint64_t BytesReceived(int16_t seat) const;
+
+  private:
+    void OnConnectionRequest(int32_t requestId);
+    void OnListenerFailure();
+    void RefreshListener(bool force);
+    bool IsBanned(const std::string& address) const;
+    void BeginSeat(int16_t seat);
+    void SendKey(int16_t seat);
+    void OnSeatData(int16_t seat);
+    void OnClientData();
+    void FailClientLink();
+    bool Enqueue(std::string frame, int16_t seat);
+    void PurgeQueueFor(int16_t seat);
+    void OnTick();
+    const std::string& ReceiveKey() const { return hosting_ || gotKey_ ? gameKey_ : defaultKey_; }
+    static bool IsSeat(int16_t seat) { return seat >= 0 && seat < kSeats; }
+    static bool IsRemoteSeat(int16_t seat) { return seat >= 1 && seat < kSeats; }
+
+    TableLink& table_;
+    LobbyLink& lobby_;
+    const AdmissionFacts& facts_;
+    const std::string defaultKey_;
+    const TransportLimits limits_;
+    const std::vector<std::string> ipList_;
+
+    uint16_t port_ = kStandardPort;
+    uint16_t listenerPort_ = 0; // the Port value the open listener was given
+    bool hosting_ = false;
+    bool gotKey_ = false;
+    bool gameClosed_ = false;
+    std::string gameKey_;
+    std::array<bool, kSeats> connected_{};
+
+    SocketControl server_;
+    std::array<SocketControl, kSeats> seats_; // element 0 is never connected
+    SocketControl client_;
+    // One receive state per connection; element 0 serves the client link.
+    std::array<FrameReader, kSeats> readers_;
+    // Bumped whenever a connection ends or starts, so that frames read
+    // before that are not delivered as coming from its successor.
+    std::array<uint32_t, kSeats> generation_{};
+    std::array<bool, kSeats> seatOverflow_{};
+    bool linkOverflow_ = false;
+
+    SList queue_;
+    std::unique_ptr<QueueTicker> ticker_;
+    std::shared_ptr<char> life_ = std::make_shared<char>();
+};
+
+} // namespace zolu

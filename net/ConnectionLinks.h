@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zolu {
+
+// What the connection manager needs from the game table. Seats are 0..7 and
+// the table's answers for any other seat are "no" / empty.
+class TableLink {
+  public:
+    virtual ~TableLink() = default;
+    // A message from the player in seat Index (host side).
+    virtual void ProcessServerData(int16_t Index, const std::string& ComType,
+                                   const std::string& TheCommand) = 0;
+    // A message from the host (client side).
+    virtual void ProcessClientData(const std::string& ComType, const std::string& TheCommand) = 0;
+    // The connection of a seat has closed; Error when it failed rather than
+    // closed. The manager clears the seat's Connected flag after this call.
+    virtual void RemovePlayer(int16_t Index, bool Error) = 0;
+    // The host plus every seat held by a bot or a connected player.
+    virtual int16_t NumberOfPlayers() const = 0;
+    virtual bool GetBot(int16_t Index) const = 0;
+    virtual std::string GetConName(int16_t Index) const = 0;
+    virtual void PlaySound(const std::string& SoundName) = 0;
+};
+
+// What the connection manager tells the lobby. ReturnHere may discard the
+// manager that calls it; the manager does nothing after that call.
+class LobbyLink {
+  public:
+    virtual ~LobbyLink() = default;
+    virtual void YouAreConnected() = 0;
+    virtual void ReturnHere() = 0;
+    // A message box titled "ZOLU" with the error icon.
+    virtual void ShowError(const std::string& text) = 0;
+};
+
+// The host's admission facts held by the options.
+class AdmissionFacts {
+  public:
+    virtual ~AdmissionFacts() = default;
+    // Banned peer addresses, compared as exact text.
+    virtual std::vector<std::string> BanList() const = 0;
+    virtual int16_t MaxPlayers() const = 0;
+    // Sent to the host as the first message of a join.
+    virtual std::string GameVersion() const = 0;
+};
+
+} // namespace zolu
