@@ -232,7 +232,8 @@ QImage DrawCard(int index) {
         const QColor colour = kColours[look.colour];
         PaintPanel(p, colour.lighter(118), colour.darker(118));
         PaintMedallion(p, Edge(colour));
-        PaintSymbol(p, look, colour);
+        // Yellow ink needs more depth than the yellow face to stand out on white.
+        PaintSymbol(p, look, look.colour == 3 ? QColor(238, 168, 0) : colour);
     }
     PaintCorners(p, look);
     return card;
