@@ -2,13 +2,26 @@
 
 #include "cards/BuiltInSets.h"
 #include "cards/CardCatalogue.h"
+#include "cards/PictureFile.h"
+#include "cards/SkinFolders.h"
+#include "cards/SkinsLocation.h"
+#include "common/Text1255.h"
 
 namespace zolu {
+namespace {
 
-Cards::Cards() : merv_(BuiltInSet(BuiltIn::Def)) {}
+// The game's folder is "Skins"; on a case-sensitive disk "skins" is taken too.
+QString FindSkinsFolder(const QString& base) {
+    return FindSubfolder(base, "SKINS");
+}
 
-void Cards::GetNameAndColor(int index)
-{
+} // namespace
+
+Cards::Cards() : locateBase_(&SkinsBaseFolder) {}
+
+Cards::Cards(QString baseFolder) : locateBase_([base = std::move(baseFolder)] { return base; }) {}
+
+void Cards::GetNameAndColor(int index) {
     if (!IsCardIndex(index)) return;
     lastName_ = CardNameOf(index);
     lastColor_ = CardColorOf(index);
@@ -16,16 +29,72 @@ void Cards::GetNameAndColor(int index)
     cardColor_ = lastColor_;
 }
 
-CardIndex Cards::GetCardIndex(std::string_view name, std::string_view color) const
-{
+CardIndex Cards::GetCardIndex(std::string_view name, std::string_view color) const {
     return CardIndexOf(name, color);
 }
 
-void Cards::LoadPic(int index)
-{
+void Cards::LoadPic(int index) {
     if (!IsCardIndex(index)) index = kCardBack;
-    mainPic_ = merv_[static_cast<std::size_t>(index)];
+    mainPic_ = ActiveSet()[static_cast<std::size_t>(index)];
     GetNameAndColor(index);
+}
+
+const PictureSet& Cards::ActiveSet() const {
+    return merv_ ? *merv_ : BuiltInSet(BuiltIn::Def);
+}
+
+void Cards::CheckSkinsFromHardDisk() {
+    SetMainPath(locateBase_());
+    const QString skins = FindSkinsFolder(daMainPath_);
+    if (skins.isEmpty()) return;
+    for (const QString& name : ListSkinFolders(skins))
+        if (IsValidSkinFolder(skins + u'/' + name)) skinList_.push_back(name);
+}
+
+std::string Cards::GetSkinList(int position) const {
+    if (position < 0 || position >= SkinCount()) return {};
+    return ToWire(skinList_[static_cast<std::size_t>(position)]);
+}
+
+void Cards::LoadSkin(int number) {
+    if (number < 0 || number > SkinCount() + 2) return;
+    switch (number) {
+    case 0: {
+        PictureSet set;
+        set.fill(BuiltInSet(BuiltIn::MissingCard)[0]);
+        merv_ = std::move(set);
+        return;
+    }
+    case 1:
+        merv_.reset();
+        return;
+    case 2:
+        merv_ = BuiltInSet(BuiltIn::RealOne);
+        return;
+    default:
+        LoadSkinFolder(number - 3);
+        return;
+    }
+}
+
+void Cards::LoadSkinFolder(int position) {
+    const QString skins = FindSkinsFolder(daMainPath_);
+    // The folder was checked when the table loaded, but it may have changed
+    // since: anything that no longer reads gives the default set as a whole.
+    std::optional<PictureSet> set;
+    if (!skins.isEmpty()) set = ReadSkinFolder(skins + u'/' + skinList_[static_cast<std::size_t>(position)]);
+    if (set)
+        merv_ = std::move(*set);
+    else
+        LoadSkin(1);
+}
+
+bool Cards::CheckImageSize(const QString& path) const {
+    return ReadCardPicture(path).has_value();
+}
+
+void Cards::SetMainPath(const QString& path) {
+    daMainPath_ = WithTrailingSlash(path);
 }
 
 } // namespace zolu
