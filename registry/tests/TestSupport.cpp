@@ -168,10 +168,21 @@ PhpRegistry::PhpRegistry() {
         php_->start(php, {"-S", QString("127.0.0.1:%1").arg(port), "-t",
                           QString::fromStdString((copy / "www").string())});
         if (!php_->waitForStarted(5000)) continue;
+        // php says "started" only once it holds the port; a bare connect could
+        // reach whoever else grabbed the port in the meantime.
+        const auto started = [this] {
+            return ReadFile(fs::path(dir_.path().toStdString()) / "php.log").find(") started") !=
+                   std::string::npos;
+        };
         QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && php_->state() == QProcess::Running && !Accepts(port))
+        while (!deadline.hasExpired() && php_->state() == QProcess::Running && !started())
             QThread::msleep(20);
-        if (php_->state() == QProcess::Running && Accepts(port)) port_ = port;
+        if (php_->state() == QProcess::Running && started() && Accepts(port)) {
+            port_ = port;
+        } else {
+            php_->kill();
+            php_->waitForFinished(3000);
+        }
     }
     if (port_ == 0)
         failure_ = "php -S did not start: " + ReadFile(fs::path(dir_.path().toStdString()) / "php.log");

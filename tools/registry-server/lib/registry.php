@@ -247,9 +247,15 @@ function zolu_list_text(PDO $pdo): string
 function zolu_write_list(string $text): void
 {
     $path = zolu_list_path();
-    $temp = tempnam(dirname($path), '.zoludata-');
-    if ($temp === false) {
-        throw new RuntimeException('cannot create a file next to ' . $path);
+    $folder = dirname($path);
+    // tempnam() quietly falls back to the system's temporary folder, from
+    // which a rename would no longer be atomic.
+    $temp = @tempnam($folder, '.zoludata-');
+    if ($temp === false || dirname($temp) !== realpath($folder)) {
+        if ($temp !== false) {
+            unlink($temp);
+        }
+        throw new RuntimeException('cannot create a file in ' . $folder);
     }
     try {
         if (file_put_contents($temp, $text) !== strlen($text) || !chmod($temp, 0644) || !rename($temp, $path)) {
@@ -267,9 +273,9 @@ function zolu_write_list(string $text): void
 function zolu_change(callable $change): void
 {
     $path = zolu_list_path();
-    $lock = fopen(dirname($path) . '/.zoludata.lock', 'c');
+    $lock = @fopen(dirname($path) . '/.zoludata.lock', 'c');
     if ($lock === false || !flock($lock, LOCK_EX)) {
-        throw new RuntimeException('cannot lock the games list');
+        throw new RuntimeException('cannot lock the games list in ' . dirname($path));
     }
     try {
         $pdo = zolu_connect();
