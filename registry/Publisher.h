@@ -1,0 +1,63 @@
+#pragma once
+
+#include "options/GameSettings.h"
+#include "registry/RegistryRequests.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace zolu {
+
+// What a publish request tells about the hosted game, read at the moment of
+// the request.
+struct PublishSnapshot {
+    bool Hosting = false;     // this program hosts a game
+    bool PublishGame = false; // "Publish Your Game Online"
+    int Port = 20000;         // the port the host listens on
+    std::string GameName;     // Windows-1255
+    bool HasPassword = false;
+    bool LockGame = false;
+    std::array<bool, 8> Connected{}; // seats 0..7 (0 is the host)
+    std::array<std::string, 8> Names;
+};
+
+// The query of a publish request, relative to the registry folder: every value
+// cleaned of separator bytes and encoded with `code`; `id` as it is.
+std::string WriteQuery(const PublishSnapshot& game, const GameSettings& settings, const std::string& code,
+                       const std::string& id);
+
+// Decides what goes to the registry and when.
+//
+// Call UpdateOnlineGame when hosting starts, a player is admitted or removed,
+// or a bot is seated; UnPostMe on every return from the table to the lobby;
+// OptionsConfirmed when the options dialog's OK is pressed. The shutdown
+// window waits on UnpublishDone.
+class Publisher {
+  public:
+    Publisher(RegistryRequests& requests, const GameSettings& settings,
+              std::function<PublishSnapshot()> snapshot, uint32_t seed);
+
+    // Publishes or refreshes the game: only while hosting with publishing on.
+    void UpdateOnlineGame();
+    // Withdraws this machine's game when publishing is on (hosting or not).
+    void UnPostMe();
+    // Publishing on: refresh. Publishing just switched off: withdraw what this
+    // program published, rather than leave it listed.
+    void OptionsConfirmed();
+
+    bool UnpublishDone() const { return requests_.UnpublishDone(); }
+
+  private:
+    void Withdraw();
+
+    RegistryRequests& requests_;
+    const GameSettings& settings_;
+    std::function<PublishSnapshot()> snapshot_;
+    std::mt19937 random_;
+    bool listed_ = false; // a publish went out since the last withdrawal
+};
+
+} // namespace zolu
