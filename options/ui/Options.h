@@ -1,0 +1,78 @@
+#pragma once
+
+#include "options/OptionsController.h"
+#include "options/OptionsTarget.h"
+#include "options/ui/FramelessWindow.h"
+
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace zolu {
+
+class FilteredLineEdit;
+
+// The options dialog's window. It shows what its controller holds and hands
+// every edit and click to it; whether it is shown is the controller's call too
+// (OptionsController::Open, OKCMD, CancelCMD).
+class Options : public FramelessWindow, public OptionsView {
+    Q_OBJECT
+  public:
+    // `controller` must outlive the window.
+    explicit Options(OptionsController& controller, QWidget* parent = nullptr);
+    ~Options() override;
+
+    // Window look 1 or 2 (background and colours; OK and Cancel move).
+    void SetLook(int look);
+    int Look() const { return look_; }
+
+    // OptionsView
+    void ShowWarning(const std::string& text) override;
+    std::optional<std::string> AskText(const std::string& prompt) override;
+    void CopyToClipboard(const std::string& text) override;
+    void Changed() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* BuildGamePanel();
+    QWidget* BuildConnectionPanel();
+    QWidget* BuildProxyPanel();
+    QWidget* BuildBanListPanel();
+    FilteredLineEdit* MakeField(OptionsField field, const char* name, QWidget* parent);
+    QCheckBox* MakeBox(OptionsBox box, const char* name, const char* caption, QWidget* parent);
+    QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent);
+    void ShowState();
+    static int SelectedRow(const QListWidget* list);
+
+    OptionsController& controller_;
+    int look_ = 1;
+    bool showing_ = false;
+
+    QStackedWidget* panels_ = nullptr;
+    std::array<QWidget*, 4> pages_{};           // by OptionsPanel
+    std::array<FilteredLineEdit*, 9> fields_{}; // by OptionsField
+    std::array<QCheckBox*, 8> boxes_{};         // by OptionsBox
+    std::array<QRadioButton*, 2> winMode_{};
+    std::array<QRadioButton*, 2> gameMode_{};
+    QGroupBox* winModeFrame_ = nullptr;
+    QGroupBox* gameModeFrame_ = nullptr;
+    QGroupBox* proxySettings_ = nullptr;
+    QListWidget* ipList_ = nullptr;
+    QListWidget* banList_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QHBoxLayout* okRow_ = nullptr;
+};
+
+} // namespace zolu
