@@ -1,6 +1,6 @@
 # zolu_add_test(<name> SOURCES ... LIBS ...)
 # One GoogleTest executable per subsystem; tests run under Qt's offscreen
-# platform so they need no display.
+# platform so they need no display (cmake/OffscreenDefault.cpp).
 function(zolu_add_test name)
     if(NOT ZOLU_BUILD_TESTS)
         return()
@@ -11,6 +11,5 @@ function(zolu_add_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOLU_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZOLU_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
         DISCOVERY_TIMEOUT 30)
 endfunction()
