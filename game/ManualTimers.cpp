@@ -15,10 +15,11 @@ class ManualTimers::ManualTimer final : public Timer {
 
     void SetInterval(int32_t ms) override {
         interval_ = ms;
-        if (active_) due_ = owner_->now_ + Step();
+        if (active_ && owner_) due_ = owner_->now_ + Step();
     }
     int32_t Interval() const override { return interval_; }
     void Start() override {
+        if (!owner_) return; // the clock is gone: nothing can fire any more
         active_ = true;
         due_ = owner_->now_ + Step();
     }

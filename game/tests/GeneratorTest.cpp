@@ -1,3 +1,4 @@
+#include "Harness.h"
 #include "game/CardGenerator.h"
 #include "game/Rules.h"
 
@@ -106,4 +107,24 @@ TEST(Generator, UniformCoversItsRangeExactly) {
     for (int v : seen)
         EXPECT_NEAR(v, 1000, 150);
     EXPECT_EQ(r.Uniform(5, 5), 5);
+}
+
+TEST(Generator, TheTableDrawsWithTheOptionsOfTheMoment) {
+    testing_support::Harness h(11);
+    TableOptions o;
+    o.DisableCardsChanger = true;
+    o.DisablePlusThree = true;
+    h.table.SetOptions(o);
+    for (const CardIndex c : h.table.DrawCards(5000)) {
+        ASSERT_NE(c, rules::kBlueCardsChanger);
+        ASSERT_NE(c, rules::kRedCardsChanger);
+        ASSERT_NE(c, rules::kUltiPlusThree);
+    }
+    EXPECT_EQ(h.table.DrawCards(500).size(), 99u); // never more than a hand holds
+    h.table.SetOptions({});
+    int changers = 0;
+    for (int i = 0; i < 50; ++i)
+        for (const CardIndex c : h.table.DrawCards(99))
+            changers += c == 37 || c == 38;
+    EXPECT_GT(changers, 0);
 }

@@ -371,3 +371,22 @@ TEST(StartGame, OpensTheTableForTheHostAndForAClient) {
     EXPECT_TRUE(cv.serverInfoShown);
     EXPECT_FALSE(cv.dealEnabled || cv.optionsShown || cv.addBotEnabled);
 }
+
+TEST(Rounds, NothingPassesATurnBetweenRounds) {
+    Harness h;
+    h.OpenWith(2);
+    h.Rig(BlueSeven, {{9, 10}, {11, 12}}, 1);
+    LayLast(h, 1, BlueFive);
+    ASSERT_FALSE(h.table.RoundInProgress());
+    const int16_t current = h.table.CurrentSeat();
+    h.Forget();
+    // late messages of the round that is over
+    EXPECT_FALSE(h.table.EndSeatTurn(1, BlueFive));
+    EXPECT_FALSE(h.table.DrawForSeat(1));
+    EXPECT_FALSE(h.table.PlaySeatCard(1, 11, 1));
+    h.table.EndOfPlay(-1);
+    h.table.DrawFromPile();
+    EXPECT_EQ(h.table.CurrentSeat(), current);
+    EXPECT_TRUE(h.link.sent.empty());
+    EXPECT_EQ(h.table.HandOf(0).Occupied(), 2);
+}

@@ -330,3 +330,15 @@ TEST(HandView, RangeFollowsTheHighestOccupiedSlot) {
         EXPECT_EQ(h.table.View().handRowMax, c.rowMax) << c.cards;
     }
 }
+
+TEST(Hands, ASuperMervComingIntoTheOwnHandIsHeard) {
+    Harness h;
+    h.OpenWith(2);
+    h.table.Deal();
+    h.Forget();
+    const std::vector<CardIndex> cards{rules::kSuperMerv, 3, rules::kSuperMerv};
+    h.table.AppendToHand(1, cards);
+    EXPECT_TRUE(h.observer.sounds.empty());
+    h.table.AppendToHand(0, cards);
+    EXPECT_EQ(std::count(h.observer.sounds.begin(), h.observer.sounds.end(), "SuperZOLU"), 2);
+}

@@ -425,3 +425,23 @@ TEST(Turns, SpectatingDuringTheOwnTurnPassesIt) {
     EXPECT_EQ(h.table.CurrentSeat(), 2);
     EXPECT_FALSE(h.table.RoundInProgress()); // seat 2 alone: it has finished the round
 }
+
+TEST(Turns, TheHostWatchingInItsOwnTurnCanNoLongerAct) {
+    Harness h;
+    h.settings.TimeOut = 10;
+    h.OpenWith(3);
+    h.Rig(BlueSeven, {{9, 10}, {11}, {12}}, 0);
+    h.table.AdvanceTurn();
+    h.table.AdvanceTurn();
+    h.table.AdvanceTurn(); // round the table: the host's turn again, timer running
+    ASSERT_TRUE(h.table.MyTurn());
+    h.clock.Advance(10000);
+    ASSERT_EQ(h.table.CurrentSeat(), 1);
+    EXPECT_TRUE(h.table.RoundInProgress());
+    EXPECT_FALSE(h.table.MyTurn());
+    EXPECT_FALSE(h.table.View().yourTurnLit);
+    h.Forget();
+    h.table.DrawFromPile(); // a watcher drawing would pass seat 1's turn on
+    EXPECT_EQ(h.table.CurrentSeat(), 1);
+    EXPECT_TRUE(h.link.sent.empty());
+}
