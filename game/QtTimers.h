@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/Timers.h"
+
+namespace zolu {
+
+// Real timers on the Qt event loop of the calling thread.
+class QtTimers final : public TimerSource {
+  public:
+    std::unique_ptr<Timer> MakeTimer() override;
+};
+
+} // namespace zolu

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zolu {
+
+inline constexpr int kSeats = 8;
+constexpr bool IsSeatIndex(int s) {
+    return s >= 0 && s < kSeats;
+}
+// Seats that belong to connections and bots; seat 0 is the host's own.
+constexpr bool IsRemoteSeat(int s) {
+    return s >= 1 && s < kSeats;
+}
+
+// What CardsLeft holds besides a count.
+inline constexpr int16_t kNoHand = -1;     // present, not in the round ("N/A")
+inline constexpr int16_t kFinished = -2;   // emptied the hand this round ("won")
+inline constexpr int16_t kSeatUnused = -3; // nobody sits here
+
+struct SeatRecord {
+    std::string ConName; // empty: nobody sits here
+    bool IsBot = false;  // known to the host only
+    bool Spec = false;
+    bool Playing = false;
+    bool WaitingToPlay = false;
+    bool FinishedRound = false;
+    int16_t CardsLeft = kNoHand;
+    int16_t Score = 0;
+    int16_t CardsToGet = 8; // refills left in the special game mode
+    bool KickPending = false;
+};
+
+enum class SeatState { Empty, Playing, Waiting, Spectator, Finished, Idle };
+
+constexpr SeatState StateOf(const SeatRecord& s) {
+    if (s.ConName.empty()) return SeatState::Empty;
+    if (s.FinishedRound || s.CardsLeft == kFinished) return SeatState::Finished;
+    if (s.WaitingToPlay) return SeatState::Waiting;
+    if (s.Spec) return SeatState::Spectator;
+    if (s.Playing) return SeatState::Playing;
+    return SeatState::Idle;
+}
+
+// Bots take the name of their seat.
+inline constexpr std::array<std::string_view, kSeats> BotNames = {
+    "", "Vizeri", "Bot-Man", "Zadiv", "Vir-Aro", "RA-VoruV", "Zidu Raduv", "Dorovavo",
+};
+
+} // namespace zolu

@@ -1,0 +1,379 @@
+// The table's state: seats, hands and the operations that move seats as a whole.
+#include "game/Table.h"
+
+#include "game/protocol/Messages.h"
+
+namespace zolu {
+
+using proto::Tag;
+
+namespace {
+const SeatRecord kNobody{};
+const Hand kNoHandAtAll{};
+} // namespace
+
+Table::Table(const GameSettings& settings, TableLink& link, TimerSource& timers, RandomSource& random)
+    : settings_(settings), link_(link), random_(random) {
+    for (auto& s : seats_)
+        s.CardsToGet = settings_.StartCards;
+    timeOutTimer_ = timers.MakeTimer();
+    autoDealTimer_ = timers.MakeTimer();
+    botTimer_ = timers.MakeTimer();
+    kickTimer_ = timers.MakeTimer();
+    WireTimers();
+    WriteTheChart();
+}
+
+Table::~Table() = default;
+
+void Table::SetObserver(TableObserver* observer) {
+    observer_ = observer;
+    Changed();
+}
+
+// ---- seats ---------------------------------------------------------------------
+
+const SeatRecord& Table::Seat(int seat) const {
+    return IsSeatIndex(seat) ? seats_[seat] : kNobody;
+}
+
+SeatRecord* Table::MutableSeat(int seat) {
+    return IsSeatIndex(seat) ? &seats_[seat] : nullptr;
+}
+
+std::string Table::GetConName(int index) const {
+    return Seat(index).ConName;
+}
+
+void Table::SetConName(std::string_view name, int index) {
+    if (auto* s = MutableSeat(index)) {
+        s->ConName = name;
+        WriteTheChart();
+    }
+}
+
+// Seat 0 is the host's own and never a bot.
+bool Table::GetBot(int index) const {
+    return IsRemoteSeat(index) && seats_[index].IsBot;
+}
+
+void Table::SetBot(int index, bool isBot) {
+    if (IsRemoteSeat(index)) seats_[index].IsBot = isBot;
+}
+
+void Table::SetPlaying(int index, bool playing) {
+    if (auto* s = MutableSeat(index)) s->Playing = playing;
+}
+
+void Table::SetWaitingToPlay(int index, bool waiting) {
+    if (auto* s = MutableSeat(index)) s->WaitingToPlay = waiting;
+}
+
+void Table::SetScore(int index, int16_t score) {
+    if (auto* s = MutableSeat(index)) s->Score = score;
+}
+
+void Table::SetKickPending(int index, bool pending) {
+    if (auto* s = MutableSeat(index)) s->KickPending = pending;
+}
+
+void Table::SetVersion(int index, std::string_view version) {
+    if (IsRemoteSeat(index)) versions_[index] = version;
+}
+
+bool Table::IsPresent(int seat) const {
+    return IsSeatIndex(seat) && (seats_[seat].IsBot || link_.GetConnected(static_cast<int16_t>(seat)));
+}
+
+int16_t Table::NumberOfPlayers() const {
+    int16_t n = 1; // the host, even when it watches
+    for (int s = 1; s < kSeats; ++s)
+        n += IsPresent(s);
+    return n;
+}
+
+int16_t Table::NumberOfPlayingPlayers() const {
+    int16_t n = 0;
+    for (const auto& s : seats_)
+        n += s.Playing;
+    return n;
+}
+
+std::array<bool, kSeats> Table::PlayingSeats() const {
+    std::array<bool, kSeats> playing{};
+    for (int s = 0; s < kSeats; ++s)
+        playing[s] = seats_[s].Playing;
+    return playing;
+}
+
+std::string Table::NamesList() const {
+    proto::NamesList names;
+    for (int s = 0; s < kSeats; ++s)
+        names[s] = seats_[s].ConName;
+    return proto::NamesListText(names);
+}
+
+void Table::ResetSpecs() {
+    for (auto& s : seats_)
+        s.Spec = false;
+    WriteTheChart();
+}
+
+void Table::ResetPlaying() {
+    for (auto& s : seats_)
+        s.Playing = s.WaitingToPlay = s.FinishedRound = false;
+    WriteTheChart();
+}
+
+void Table::ResetScore() {
+    for (auto& s : seats_)
+        s.Score = 0;
+    WriteTheChart();
+}
+
+void Table::ResetVersions() {
+    for (auto& v : versions_)
+        v.clear();
+}
+
+void Table::SetMySeat(int seat) {
+    if (IsSeatIndex(seat)) mySeat_ = static_cast<int16_t>(seat);
+    Changed();
+}
+
+void Table::SetSeatLabelColor(Rgb color) {
+    seatLabelColor_ = color;
+    WriteTheChart();
+}
+
+void Table::SetMuted(bool muted) {
+    view_.muted = muted;
+    Changed();
+}
+
+// ---- hands -----------------------------------------------------------------------
+
+const Hand& Table::HandOf(int seat) const {
+    if (seat == mySeat_) return myHand_;
+    return IsSeatIndex(seat) ? remoteHands_[seat] : kNoHandAtAll;
+}
+
+Hand* Table::MutableHand(int seat) {
+    if (seat == mySeat_) return &myHand_;
+    return IsSeatIndex(seat) ? &remoteHands_[seat] : nullptr;
+}
+
+CardIndex Table::GetRemoteCard(int index, int cardNum) const {
+    return IsRemoteSeat(index) ? remoteHands_[index].At(cardNum) : kCardBack;
+}
+
+void Table::CompactMyHand() {
+    myHand_.Compact();
+    RangeHandView();
+    DrawHandView(view_.handRow);
+}
+
+void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {
+    Hand* hand = MutableHand(seat);
+    if (!hand) return;
+    if (hand != &myHand_) {
+        hand->Append(cards);
+        return;
+    }
+    myHand_.Compact();
+    const int before = myHand_.HighestOccupied();
+    const int added = myHand_.Append(cards);
+    for (int slot = before + 1; slot <= before + added; ++slot)
+        if (myHand_.At(slot) == rules::kSuperMerv) PlaySound("SuperZOLU");
+    RangeHandView();
+    DrawHandView(view_.handRow);
+    RefreshHand();
+}
+
+void Table::ReplaceHand(int seat, std::span<const CardIndex> cards) {
+    Hand* hand = MutableHand(seat);
+    if (!hand) return;
+    if (hand != &myHand_) {
+        hand->Replace(cards);
+        return;
+    }
+    SetRoundInProgress(true);
+    myHand_.Replace(cards);
+    view_.handRow = 0;
+    RangeHandView();
+    DrawHandView(0);
+    RefreshHand();
+}
+
+// Counting compacts the hand, as the card counts are taken at the end of a turn.
+int Table::CountHand(int seat) {
+    if (seat == mySeat_) {
+        CompactMyHand();
+        return myHand_.Occupied();
+    }
+    if (!IsSeatIndex(seat)) return 0;
+    remoteHands_[seat].Compact();
+    return remoteHands_[seat].Occupied();
+}
+
+// ---- seats as a whole ----------------------------------------------------------------
+
+void Table::ResetTable() {
+    cardMode_ = false;
+    myHand_.Clear();
+    for (int s = 0; s < kSeats; ++s) {
+        seats_[s].FinishedRound = false;
+        seats_[s].CardsLeft = kNoHand;
+        seats_[s].CardsToGet = settings_.StartCards;
+        view_.chart[s].turnArrow = false;
+    }
+    WriteTheChart();
+    if (Hosting())
+        for (auto& h : remoteHands_)
+            h.Clear();
+    myTurn_ = false;
+    colorPending_ = false;
+    run_ = {};
+    view_.yourTurnLit = false;
+    view_.endTurnEnabled = false;
+    view_.takeCardEnabled = false;
+    view_.colorButtonsEnabled = false;
+    view_.cardPicEnabled.fill(false);
+    // A bot's plan belongs to the round it was made in.
+    botTimer_->Stop();
+    direction_ = 1;
+    ctt_ = 1;
+    SetTakeCardCaption();
+    view_.handRow = 0;
+    RangeHandView();
+    WriteTheChart();
+}
+
+void Table::SetRoundInProgress(bool inProgress) {
+    roundInProgress_ = inProgress;
+    if (Hosting()) {
+        view_.addBotEnabled = !inProgress;
+        view_.winModeChoicesEnabled = !inProgress;
+    }
+    Changed();
+}
+
+void Table::PrepareRound() {
+    ResetTable();
+    SetRoundInProgress(true);
+    if (observer_) observer_->RefillKickList();
+}
+
+void Table::MakeSpectator(int seat) {
+    SeatRecord* s = MutableSeat(seat);
+    if (!s) return;
+    const bool wasPlaying = s->Playing;
+    s->Spec = true;
+    s->WaitingToPlay = s->FinishedRound = s->Playing = false;
+    s->CardsLeft = kNoHand;
+    if (seat == mySeat_) {
+        // A watcher has no turn: without this the draw pile stayed live for a
+        // player who timed out or started watching in the middle of the turn.
+        SetMyTurn(false);
+        myHand_.Clear();
+        view_.handRow = 0;
+        RangeHandView();
+        DrawHandView(0);
+        DisableHand();
+        view_.specShown = false;
+        view_.unSpecShown = true;
+        view_.specEnabled = view_.unSpecEnabled = true;
+    } else if (Hosting()) {
+        // The seat's own copy empties its hand; the host's copy of it goes too,
+        // so those cards can be neither laid nor counted again.
+        remoteHands_[seat].Clear();
+    }
+    if (Hosting() && roundInProgress_ && wasPlaying) SeatLeftRound(seat);
+    WriteTheChart();
+}
+
+void Table::MakeWaiting(int seat) {
+    SeatRecord* s = MutableSeat(seat);
+    if (!s) return;
+    // Only a watcher can stop watching. A seat still in the round would
+    // otherwise leave it without its turn passing on.
+    if (roundInProgress_ && s->Playing) return;
+    s->Spec = true;
+    s->CardsLeft = kNoHand;
+    s->FinishedRound = false;
+    if (roundInProgress_) {
+        s->WaitingToPlay = true;
+        s->Playing = false;
+    } else {
+        s->WaitingToPlay = s->Spec = false;
+        s->Playing = true;
+    }
+    if (seat == mySeat_) {
+        view_.specShown = true;
+        view_.unSpecShown = false;
+        view_.specEnabled = view_.unSpecEnabled = true;
+    }
+    WriteTheChart();
+}
+
+void Table::RemovePlayer(int index, int /*error*/) {
+    // Seat 0 is the host itself; only connection and bot seats can be emptied.
+    if (IsRemoteSeat(index) && IsPresent(index)) {
+        SeatRecord& s = seats_[index];
+        const std::string name = s.ConName;
+        const bool wasBot = s.IsBot;
+        const bool wasPlaying = s.Playing;
+        if (nextStarter_ == index) nextStarter_ = -1;
+        s.KickPending = s.IsBot = s.Playing = s.Spec = s.WaitingToPlay = s.FinishedRound = false;
+        s.ConName.clear();
+        s.Score = 0;
+        s.CardsLeft = kNoHand;
+        view_.chart[index].turnArrow = false;
+        remoteHands_[index].Clear();
+        link_.SetConnected(static_cast<int16_t>(index), false);
+        WriteTheChart();
+        if (roundInProgress_ && wasPlaying) SeatLeftRound(index);
+        const std::string departure = proto::DepartureText(wasBot, name);
+        ShowDeparture(departure);
+        link_.SendToEverybody(proto::WithText(Tag::UserDisc, departure));
+        if (observer_) observer_->RefillKickList();
+        versions_[index].clear();
+    }
+    if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
+}
+
+void Table::ClearSeat(int seat) {
+    SeatRecord* s = MutableSeat(seat);
+    if (!s) return;
+    s->ConName.clear();
+    s->Score = 0;
+    s->CardsLeft = kNoHand;
+    // Nothing of a departed player may stay behind for the next one in the seat.
+    s->Playing = s->WaitingToPlay = s->Spec = s->FinishedRound = s->IsBot = s->KickPending = false;
+    view_.chart[seat].turnArrow = false;
+    WriteTheChart();
+}
+
+void Table::ShowDeparture(std::string_view departureText) {
+    if (departureText.empty()) return;
+    std::string line(departureText.substr(1));
+    line += departureText.front() != '0' ? " has been removed." : " has disconnected.";
+    PlaySound("Disconnected");
+    if (observer_) observer_->AppendChat(line);
+}
+
+void Table::ApplyNamesList(std::string_view namesList) {
+    const auto names = proto::ReadNamesList(namesList);
+    for (int i = 0; i < kSeats; ++i) {
+        SeatRecord& s = seats_[i];
+        s.ConName = names[i];
+        if (s.ConName.empty()) {
+            s.Spec = s.WaitingToPlay = s.Playing = s.FinishedRound = s.IsBot = s.KickPending = false;
+            s.CardsLeft = kNoHand;
+            s.Score = 0;
+        }
+    }
+    WriteTheChart();
+}
+
+} // namespace zolu

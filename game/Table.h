@@ -1,0 +1,246 @@
+#pragma once
+
+#include "cards/CardIndex.h"
+#include "game/BotDriver.h"
+#include "game/CardGenerator.h"
+#include "game/Hand.h"
+#include "game/Random.h"
+#include "game/Rules.h"
+#include "game/Seat.h"
+#include "game/TableLink.h"
+#include "game/TableView.h"
+#include "game/Timers.h"
+#include "game/protocol/Payload.h"
+#include "options/GameSettings.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolu {
+
+// The host's options that the table reads while it plays; the options dialog
+// hands in a new copy whenever the host confirms it.
+struct TableOptions {
+    bool DisablePlusThree = false;    // "Disable Plus Three"
+    bool DisableCardsChanger = false; // "Disable Cards Changer"
+    bool EnableTaunts = false;        // "Enable Taunts (by bots)"
+    bool PublishOnline = false;       // "Publish Your Game Online"
+};
+
+// The game table without its window: the seats, the hands, the pile, the turn,
+// the rules and the rounds. Every copy of the program has one; the host's copy
+// is authoritative, a client's mirrors the host's messages. A table window, the
+// dedicated host and the bot simulator all drive this same class; it talks to
+// them only through the interfaces it is given.
+//
+// Operations keep the names the rest of the program knows them by. Seat and
+// slot arguments are range-checked: outside values change nothing and read as
+// empty or 0.
+class Table {
+  public:
+    Table(const GameSettings& settings, TableLink& link, TimerSource& timers, RandomSource& random);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    void SetObserver(TableObserver* observer);
+    void SetBotDriver(BotDriver* driver) { bots_ = driver; }
+    void SetOptions(const TableOptions& options) { options_ = options; }
+    const TableOptions& Options() const { return options_; }
+    const GameSettings& Settings() const { return settings_; }
+    // The name typed in the lobby; the host's seat takes it when the table opens.
+    void SetPlayerName(std::string_view name) { playerName_ = name; }
+
+    // ---- seats ---------------------------------------------------------------
+    const SeatRecord& Seat(int seat) const;
+    std::string GetConName(int index) const;
+    void SetConName(std::string_view name, int index);
+    bool GetBot(int index) const;
+    void SetBot(int index, bool isBot);
+    void SetPlaying(int index, bool playing);
+    void SetWaitingToPlay(int index, bool waiting);
+    void SetScore(int index, int16_t score);
+    void SetKickPending(int index, bool pending);
+    void SetVersion(int index, std::string_view version);
+    int16_t NumberOfPlayers() const;
+    int16_t NumberOfPlayingPlayers() const;
+    std::string NamesList() const; // the names of seats 0..7, each followed by a space
+
+    void ResetSpecs();
+    void ResetPlaying();
+    void ResetScore();
+    void ResetVersions();
+    void ResetTable();
+    void PrepareRound();
+    void SetRoundInProgress(bool inProgress);
+    void MakeSpectator(int seat);
+    void MakeWaiting(int seat);
+    // Host: empties a seat whose connection closed or that was kicked. `error` has no effect.
+    void RemovePlayer(int index, int error = 0);
+    // Client: the host reported that the seat was emptied.
+    void ClearSeat(int seat);
+    // Shows a departure ("1" bot or "0" human, then the name) as a sound and a chat line.
+    void ShowDeparture(std::string_view departureText);
+    void ApplyNamesList(std::string_view namesList);
+
+    // ---- table-wide values -----------------------------------------------------
+    int16_t MySeat() const { return mySeat_; }
+    void SetMySeat(int seat);
+    bool RoundInProgress() const { return roundInProgress_; }
+    int16_t NextStarter() const { return nextStarter_; }
+    Rgb SeatLabelColor() const { return seatLabelColor_; }
+    void SetSeatLabelColor(Rgb color);
+    bool Muted() const { return view_.muted; }
+    void SetMuted(bool muted);
+
+    // ---- pile, turn and hands --------------------------------------------------
+    CardIndex GetGameCard() const { return gameCard_; }
+    int16_t GetCTT() const { return ctt_; }
+    bool GetCardMode() const { return cardMode_; }
+    void ResetCTT() { ctt_ = 1; }
+    int16_t CurrentSeat() const { return currentSeat_; }
+    int Direction() const { return direction_; }
+    bool MyTurn() const { return myTurn_; }
+    const rules::RunState& Run() const { return run_; }
+
+    const Hand& MyHand() const { return myHand_; }
+    // Host: the hand of a seat; seat 0 is the host's own hand.
+    const Hand& HandOf(int seat) const;
+    CardIndex GetRemoteCard(int index, int cardNum) const;
+    void AppendToHand(int seat, std::span<const CardIndex> cards);
+    void ReplaceHand(int seat, std::span<const CardIndex> cards);
+
+    // ---- the local player's half of a turn --------------------------------------
+    void SetMyTurn(bool myTurn);
+    void PlayCardFromHand(int slot);
+    void ClickCardPic(int picture); // picture 1..16 of the hand view
+    void ChooseColor(int button);   // 0 Blue, 1 Green, 2 Red, 3 Yellow
+    void EndRun();                  // EndTurnCMD
+    void DrawFromPile();            // TakeCardIMG
+    void ScrollHand(int row);
+    void PutOnPile(CardIndex card);
+    void EndOfPlay(int code);
+
+    // ---- the host's half ---------------------------------------------------------
+    void AdvanceTurn();
+    int16_t NextSeat(int from, int direction) const;
+    void ExchangeHands(int direction);
+    void SeatLeftRound(int seat);
+    CardIndex DrawCard();
+    std::vector<CardIndex> DrawCards(int count);
+    std::string CountsText();
+    void ApplyCounts(std::string_view countsText);
+    void ApplyCounts(const proto::SeatNumbers& counts);
+    void CountPlayedCard(CardIndex card);
+    void ShowTurn(int seat);
+    // The plus-two count as both sides show it.
+    void EnterPlusTwoMode(int16_t cardsToTake);
+    void EnterNormalMode();
+
+    // Host: what a remote seat (a client or a bot) does in its turn, after the
+    // message handler has accepted the message. Each refuses (returns false and
+    // changes nothing) unless a round runs, the seat is the current one and
+    // plays, and - for a laid card - the named slot holds that card (a
+    // multi-coloured PlusThree may be laid as one of its colours; a colour
+    // choice names slot 0).
+    bool PlaySeatCard(int seat, CardIndex card, int slot);
+    // The seat takes from the pile what the host's own state says: one card, or
+    // the pending plus-two count, which ends the chain.
+    bool DrawForSeat(int seat);
+    bool EndSeatTurn(int seat, int code);
+
+    // ---- rounds ------------------------------------------------------------------
+    void StartGame();
+    bool Deal();
+    void ReceiveDeal(std::string_view dealText);
+    void StartFirstTurn();
+    bool CheckRoundEnd();
+    void FinishSeat(int seat);
+    void RoundOver();
+    // The "/status" text of the special game mode; empty when there is nothing to show.
+    std::string StatusListText() const;
+
+    // ---- timers (BotTimer and KickTimer are driven by the bots and the kicks) ---
+    Timer& TimeOutTimer() { return *timeOutTimer_; }
+    Timer& AutoDealTimer() { return *autoDealTimer_; }
+    Timer& BotTimer() { return *botTimer_; }
+    Timer& KickTimer() { return *kickTimer_; }
+    static constexpr int32_t kBotStepMs = 300;
+    static constexpr int32_t kKickDelayMs = 5000;
+
+    // ---- what a window shows ---------------------------------------------------
+    const TableView& View() const { return view_; }
+    // Card shown by hand picture 1..16 at the current row; slots past 99 show the back.
+    CardIndex HandPicture(int picture) const;
+    void WriteTheChart();
+
+  private:
+    bool Hosting() const { return link_.AmIHosting(); }
+    Hand* MutableHand(int seat);
+    SeatRecord* MutableSeat(int seat);
+    std::array<bool, kSeats> PlayingSeats() const;
+    bool IsPresent(int seat) const; // a bot or a live connection
+    DrawOptions CurrentDrawOptions() const;
+    int CountHand(int seat);
+    proto::SeatNumbers CountsNumbers();
+    std::vector<CardIndex> DrawInto(int seat, int wanted);
+    void CompactMyHand();
+
+    // presentation
+    void Changed();
+    void PlaySound(std::string_view name);
+    void ColorLabels(int seat, Rgb back, Rgb text);
+    void RangeHandView();
+    void DrawHandView(int row);
+    void RefreshHand();
+    void SetTakeCardCaption();
+    void DisableHand();
+
+    void WireTimers();
+    void RestartTimeOut();
+    void ReportPlay(CardIndex card, int slot);
+    void StartTurnOf(int16_t seat);
+    void OnTimeOut();
+    void OnAutoDeal();
+    void StopTheTurn();
+
+    const GameSettings& settings_;
+    TableLink& link_;
+    RandomSource& random_;
+    TableObserver* observer_ = nullptr;
+    BotDriver* bots_ = nullptr;
+    TableOptions options_;
+    std::string playerName_;
+
+    std::array<SeatRecord, kSeats> seats_;
+    std::array<std::string, kSeats> versions_;
+    Hand myHand_;
+    std::array<Hand, kSeats> remoteHands_; // [0] unused: seat 0 plays from myHand_
+
+    CardIndex gameCard_ = kCardBack;
+    int16_t currentSeat_ = 0;
+    int direction_ = 1;
+    int16_t ctt_ = 1;
+    bool cardMode_ = false;
+    bool myTurn_ = false;
+    bool colorPending_ = false;
+    rules::RunState run_;
+
+    int16_t mySeat_ = 0;
+    bool roundInProgress_ = false;
+    int16_t nextStarter_ = -1;
+    Rgb seatLabelColor_ = seat_colors::DefaultLabel;
+
+    TableView view_;
+
+    std::unique_ptr<Timer> timeOutTimer_;
+    std::unique_ptr<Timer> autoDealTimer_;
+    std::unique_ptr<Timer> botTimer_;
+    std::unique_ptr<Timer> kickTimer_;
+};
+
+} // namespace zolu

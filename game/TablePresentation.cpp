@@ -1,0 +1,111 @@
+// What the table shows: the seat chart, the hand view and the state of the
+// controls, kept in the view model a window draws.
+#include "game/Table.h"
+
+namespace zolu {
+
+void Table::Changed() {
+    if (observer_) observer_->TableChanged();
+}
+
+void Table::PlaySound(std::string_view name) {
+    if (observer_) observer_->PlaySound(name);
+}
+
+void Table::ColorLabels(int seat, Rgb back, Rgb text) {
+    SeatChartRow& row = view_.chart[seat];
+    row.look = {back, text};
+    row.cardsLook = row.look;
+    if (seats_[seat].CardsLeft == 1) row.cardsLook = {seat_colors::Red, seat_colors::Black};
+}
+
+void Table::WriteTheChart() {
+    using namespace seat_colors;
+    for (int s = 0; s < kSeats; ++s) {
+        const SeatRecord& rec = seats_[s];
+        SeatChartRow& row = view_.chart[s];
+        ColorLabels(s, seatLabelColor_, White);
+        row.name = rec.ConName;
+        if (rec.ConName.empty()) {
+            row.score.clear();
+            row.cardsLeft.clear();
+            continue;
+        }
+        row.score = std::to_string(rec.Score);
+        if (rec.Spec) ColorLabels(s, Blue, White);
+        if (rec.WaitingToPlay) ColorLabels(s, Yellow, Black);
+        if (rec.FinishedRound || rec.CardsLeft == kFinished) ColorLabels(s, Green, Black);
+        if (rec.CardsLeft >= 0)
+            row.cardsLeft = std::to_string(rec.CardsLeft);
+        else if (rec.CardsLeft == kNoHand)
+            row.cardsLeft = "N/A";
+        else if (rec.CardsLeft == kFinished)
+            row.cardsLeft = "won";
+        // any other value leaves the caption as it was
+    }
+    Changed();
+}
+
+void Table::SetTakeCardCaption() {
+    view_.takeCardCaption = ctt_ == 1 ? "Take 1 Card" : "Take " + std::to_string(ctt_) + " Cards";
+}
+
+// Two rows of eight are on show; the scroll bar picks the first row. The last
+// row that can be chosen shows the highest occupied slot in its second line.
+void Table::RangeHandView() {
+    const int a = myHand_.HighestOccupied();
+    const int m = (a % 8 != 0) ? a / 8 - 1 : a / 8 - 2;
+    if (m > 0) {
+        view_.handRowMax = m;
+        view_.handScrollEnabled = true;
+        if (view_.handRow > m) view_.handRow = m;
+    } else {
+        view_.handRow = 0;
+        view_.handRowMax = 1;
+        view_.handScrollEnabled = false;
+    }
+}
+
+void Table::DrawHandView(int row) {
+    view_.handRow = row;
+    Changed();
+}
+
+CardIndex Table::HandPicture(int picture) const {
+    if (picture < 1 || picture > 16) return kCardBack;
+    // Near the end of a full hand the second row reaches past slot 99; those
+    // pictures show the back of a card and can lay nothing.
+    return myHand_.At(8 * view_.handRow + picture);
+}
+
+void Table::RefreshHand() {
+    const bool canAct = myTurn_ && !colorPending_;
+    view_.takeCardEnabled = canAct;
+    for (int k = 1; k <= 16; ++k)
+        view_.cardPicEnabled[k - 1] = canAct && (!cardMode_ || rules::AnswersChain(HandPicture(k)));
+    Changed();
+}
+
+void Table::DisableHand() {
+    view_.cardPicEnabled.fill(false);
+    view_.takeCardEnabled = false;
+    view_.endTurnEnabled = false;
+    view_.colorButtonsEnabled = false;
+    colorPending_ = false;
+    Changed();
+}
+
+void Table::ScrollHand(int row) {
+    if (!view_.handScrollEnabled) return;
+    if (row < 0) row = 0;
+    if (row > view_.handRowMax) row = view_.handRowMax;
+    DrawHandView(row);
+    RefreshHand();
+}
+
+void Table::ClickCardPic(int picture) {
+    if (picture < 1 || picture > 16 || !view_.cardPicEnabled[picture - 1]) return;
+    PlayCardFromHand(8 * view_.handRow + picture);
+}
+
+} // namespace zolu
