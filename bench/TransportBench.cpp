@@ -37,7 +37,7 @@ void PumpUntil(const std::function<bool()>& done) {
     }
 }
 
-struct Table : TableLink {
+struct Table : ConnectionTable {
     void ProcessServerData(int16_t Index, const std::string&, const std::string&) override {
         arrivals.push_back({Index, Clock::now()});
     }

@@ -21,7 +21,7 @@ bool IsHandshakeTag(const std::string& tag) {
 
 } // namespace
 
-ConFRM::ConFRM(TableLink& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config,
+ConFRM::ConFRM(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config,
                std::unique_ptr<QueueTicker> ticker, std::vector<std::string> ipList)
     : table_(table), lobby_(lobby), facts_(facts), defaultKey_(std::move(config.defaultKey)),
       limits_(config.limits), ipList_(std::move(ipList)), gameKey_(defaultKey_),
@@ -186,7 +186,7 @@ void ConFRM::Connect(const std::string& address, uint16_t GamePort) {
 void ConFRM::FailClientLink() {
     client_.Close();
     // The lobby may discard this manager in ReturnHere; only locals after it.
-    TableLink& table = table_;
+    ConnectionTable& table = table_;
     LobbyLink& lobby = lobby_;
     lobby.ShowError("Connection Error");
     lobby.ReturnHere();

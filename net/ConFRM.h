@@ -45,7 +45,7 @@ class ConFRM {
     static constexpr uint16_t kStandardPort = 20000;
     static constexpr int16_t kSeats = 8;
 
-    ConFRM(TableLink& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
+    ConFRM(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
            std::unique_ptr<QueueTicker> ticker = nullptr, std::vector<std::string> ipList = {});
     ~ConFRM();
     ConFRM(const ConFRM&) = delete;
@@ -109,7 +109,7 @@ class ConFRM {
     static bool IsSeat(int16_t seat) { return seat >= 0 && seat < kSeats; }
     static bool IsRemoteSeat(int16_t seat) { return seat >= 1 && seat < kSeats; }
 
-    TableLink& table_;
+    ConnectionTable& table_;
     LobbyLink& lobby_;
     const AdmissionFacts& facts_;
     const std::string defaultKey_;

@@ -8,9 +8,9 @@ namespace zolu {
 
 // What the connection manager needs from the game table. Seats are 0..7 and
 // the table's answers for any other seat are "no" / empty.
-class TableLink {
+class ConnectionTable {
   public:
-    virtual ~TableLink() = default;
+    virtual ~ConnectionTable() = default;
     // A message from the player in seat Index (host side).
     virtual void ProcessServerData(int16_t Index, const std::string& ComType,
                                    const std::string& TheCommand) = 0;

@@ -49,7 +49,7 @@ std::ostream& operator<<(std::ostream& os, const Received& r) {
     return os << "{" << r.seat << " " << r.tag << " " << r.data.size() << " bytes}";
 }
 
-class FakeTable : public TableLink {
+class FakeTable : public ConnectionTable {
   public:
     void ProcessServerData(int16_t Index, const std::string& ComType,
                            const std::string& TheCommand) override {
