@@ -7,7 +7,7 @@ namespace {
 
 using namespace card_text;
 
-constexpr std::array<std::string_view, 9> kNumbers = {"One", "Two", "Three", "Four", "Five",
+constexpr std::array<std::string_view, 9> kNumbers = {"One", "Two",   "Three", "Four", "Five",
                                                       "Six", "Seven", "Eight", "Nine"};
 constexpr std::array<std::string_view, 4> kColors = {Blue, Green, Red, Yellow};
 
@@ -16,12 +16,12 @@ struct Entry {
     std::string_view color;
 };
 
-constexpr std::array<Entry, kCardKinds> MakeTable()
-{
+constexpr std::array<Entry, kCardKinds> MakeTable() {
     std::array<Entry, kCardKinds> t{};
     t[0] = {Main, UnAvailiable};
     for (int n = 0; n < 9; ++n)
-        for (int c = 0; c < 4; ++c) t[4 * n + c + 1] = {kNumbers[n], kColors[c]};
+        for (int c = 0; c < 4; ++c)
+            t[4 * n + c + 1] = {kNumbers[n], kColors[c]};
     t[37] = {CardsChanger, Blue};
     t[38] = {CardsChanger, Red};
     t[39] = {ColorChanger, Ulti};
@@ -42,22 +42,21 @@ constexpr auto kTable = MakeTable();
 
 } // namespace
 
-std::string_view CardNameOf(int index) { return IsCardIndex(index) ? kTable[index].name : std::string_view{}; }
+std::string_view CardNameOf(int index) {
+    return IsCardIndex(index) ? kTable[index].name : std::string_view{};
+}
 
-std::string_view CardColorOf(int index)
-{
+std::string_view CardColorOf(int index) {
     return IsCardIndex(index) ? kTable[index].color : std::string_view{};
 }
 
-int ColorOffset(std::string_view color)
-{
+int ColorOffset(std::string_view color) {
     for (int c = 0; c < 4; ++c)
         if (kColors[c] == color) return c + 1;
     return 0;
 }
 
-CardIndex CardIndexOf(std::string_view name, std::string_view color)
-{
+CardIndex CardIndexOf(std::string_view name, std::string_view color) {
     const int offset = ColorOffset(color);
     for (int n = 0; n < 9; ++n)
         if (kNumbers[n] == name) return offset ? CardIndex(4 * n + offset) : CardIndex(0);

@@ -13,6 +13,8 @@ inline constexpr int kCardKinds = 66;
 // Only these are ever dealt or drawn; 58..65 are colour stand-ins.
 inline constexpr CardIndex kLastDealtCard = 57;
 
-constexpr bool IsCardIndex(int i) { return i >= 0 && i <= kLastCard; }
+constexpr bool IsCardIndex(int i) {
+    return i >= 0 && i <= kLastCard;
+}
 
 } // namespace zolu

@@ -2,8 +2,7 @@
 
 namespace zolu {
 
-std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi)
-{
+std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi) {
     if (text.empty()) return std::nullopt;
     bool negative = false;
     std::size_t i = 0;

@@ -13,8 +13,7 @@ namespace zolu {
 std::optional<long long> ParseInteger(std::string_view text, long long lo, long long hi);
 
 // Signed 16-bit values (seats, card indices, ports, counts) at the boundaries.
-inline std::optional<int16_t> ParseInt16(std::string_view text)
-{
+inline std::optional<int16_t> ParseInt16(std::string_view text) {
     auto v = ParseInteger(text, INT16_MIN, INT16_MAX);
     if (!v) return std::nullopt;
     return static_cast<int16_t>(*v);

@@ -4,14 +4,12 @@
 
 namespace zolu {
 
-void SList::Reset()
-{
+void SList::Reset() {
     texts_.assign(1, std::string{});
     seats_.assign(1, int16_t(-1));
 }
 
-void SList::Add(std::string text, int16_t sendTo)
-{
+void SList::Add(std::string text, int16_t sendTo) {
     if (text.empty()) return; // an empty text is what marks a free slot
     if (texts_[0].empty()) {
         texts_[0] = std::move(text);
@@ -22,15 +20,15 @@ void SList::Add(std::string text, int16_t sendTo)
     seats_.push_back(sendTo);
 }
 
-std::string SList::List(int index) const { return InRange(index) ? texts_[index] : std::string{}; }
+std::string SList::List(int index) const {
+    return InRange(index) ? texts_[index] : std::string{};
+}
 
-std::string SList::SendToIndex(int index) const
-{
+std::string SList::SendToIndex(int index) const {
     return InRange(index) ? std::to_string(seats_[index]) : std::string{};
 }
 
-void SList::Remove(int index)
-{
+void SList::Remove(int index) {
     if (!InRange(index)) return;
     texts_[index].clear();
     seats_[index] = -1;
@@ -41,8 +39,7 @@ void SList::Remove(int index)
     }
 }
 
-void SList::Compact()
-{
+void SList::Compact() {
     // Move each later non-empty entry into the first empty slot before it, in order.
     std::size_t write = 0;
     for (std::size_t read = 0; read < texts_.size(); ++read) {
@@ -57,8 +54,7 @@ void SList::Compact()
     }
 }
 
-std::size_t SList::PendingFor(int16_t seat) const
-{
+std::size_t SList::PendingFor(int16_t seat) const {
     std::size_t n = 0;
     for (std::size_t i = 0; i < texts_.size(); ++i)
         if (!texts_[i].empty() && seats_[i] == seat) ++n;

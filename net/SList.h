@@ -10,7 +10,7 @@ namespace zolu {
 // never shorter than one slot: an empty queue is one blank slot (empty text,
 // seat -1), so an empty text can never be queued.
 class SList {
-public:
+  public:
     SList() { Reset(); }
 
     void Reset();
@@ -25,7 +25,7 @@ public:
     // Waiting entries (not slots), for the per-seat limit of the send queue.
     std::size_t PendingFor(int16_t seat) const;
 
-private:
+  private:
     void Compact();
     bool InRange(int index) const { return index >= 0 && static_cast<std::size_t>(index) < texts_.size(); }
 

@@ -11,8 +11,7 @@ struct Case {
 
 class ParseInt16Test : public testing::TestWithParam<Case> {};
 
-TEST_P(ParseInt16Test, ReadsOnlyPlainDecimalsInRange)
-{
+TEST_P(ParseInt16Test, ReadsOnlyPlainDecimalsInRange) {
     EXPECT_EQ(zolu::ParseInt16(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
@@ -26,8 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseInt16Test,
                                          Case{"+5", std::nullopt}, Case{"1e3", std::nullopt},
                                          Case{"0x10", std::nullopt}, Case{"--1", std::nullopt}));
 
-TEST(ParseInteger, HonoursTheGivenBounds)
-{
+TEST(ParseInteger, HonoursTheGivenBounds) {
     EXPECT_EQ(zolu::ParseInteger("65535", 1, 65535), 65535);
     EXPECT_EQ(zolu::ParseInteger("65536", 1, 65535), std::nullopt);
     EXPECT_EQ(zolu::ParseInteger("0", 1, 65535), std::nullopt);

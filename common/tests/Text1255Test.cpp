@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(Text1255, EveryByteSurvivesARoundTrip)
-{
+TEST(Text1255, EveryByteSurvivesARoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     EXPECT_EQ(zolu::ToWire(zolu::FromWire(all)), all);
 }
 
-TEST(Text1255, HebrewLettersMapToUnicode)
-{
+TEST(Text1255, HebrewLettersMapToUnicode) {
     // alef (0xE0) and tav (0xFA), shekel sign (0xA4)
     const std::string bytes{"\xE0\xFA\xA4", 3};
     const QString text = zolu::FromWire(bytes);
@@ -21,7 +20,6 @@ TEST(Text1255, HebrewLettersMapToUnicode)
     EXPECT_EQ(zolu::ToWire(QString::fromUtf8("שלום")), std::string("\xF9\xEC\xE5\xED", 4));
 }
 
-TEST(Text1255, UnmappableCharactersBecomeQuestionMarks)
-{
+TEST(Text1255, UnmappableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(zolu::ToWire(QString::fromUtf8("a\xE2\x98\x83z")), "a?z"); // snowman
 }

@@ -4,8 +4,7 @@
 
 using zolu::SList;
 
-TEST(SList, IsFirstInFirstOut)
-{
+TEST(SList, IsFirstInFirstOut) {
     SList q;
     q.Add("a", 1);
     q.Add("b", 2);
@@ -20,8 +19,7 @@ TEST(SList, IsFirstInFirstOut)
     EXPECT_EQ(q.SlotCount(), 1u);
 }
 
-TEST(SList, EmptyQueueIsOneBlankSlot)
-{
+TEST(SList, EmptyQueueIsOneBlankSlot) {
     SList q;
     q.Remove(0);
     EXPECT_TRUE(q.IsEmpty());
@@ -34,10 +32,10 @@ TEST(SList, EmptyQueueIsOneBlankSlot)
     EXPECT_EQ(q.SendToIndex(0), "-1");
 }
 
-TEST(SList, RemovingAMiddleEntryMovesTheRestUp)
-{
+TEST(SList, RemovingAMiddleEntryMovesTheRestUp) {
     SList q;
-    for (int i = 0; i < 5; ++i) q.Add(std::string(1, char('a' + i)), int16_t(i));
+    for (int i = 0; i < 5; ++i)
+        q.Add(std::string(1, char('a' + i)), int16_t(i));
     q.Remove(2);
     ASSERT_EQ(q.SlotCount(), 4u);
     const char* expected[] = {"a", "b", "d", "e"};
@@ -47,8 +45,7 @@ TEST(SList, RemovingAMiddleEntryMovesTheRestUp)
     }
 }
 
-TEST(SList, OutOfRangeIndicesChangeAndYieldNothing)
-{
+TEST(SList, OutOfRangeIndicesChangeAndYieldNothing) {
     SList q;
     q.Add("a", 4);
     for (int bad : {-1, 1, 100}) {
@@ -59,8 +56,7 @@ TEST(SList, OutOfRangeIndicesChangeAndYieldNothing)
     EXPECT_EQ(q.List(0), "a");
 }
 
-TEST(SList, ResetEmptiesAndCountsPerSeat)
-{
+TEST(SList, ResetEmptiesAndCountsPerSeat) {
     SList q;
     q.Add("a", 1);
     q.Add("b", 2);
