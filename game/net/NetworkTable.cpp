@@ -12,7 +12,9 @@ NetworkTable::NetworkTable(const GameSettings& settings, TimerSource& timers, Ra
 NetworkTable::~NetworkTable() = default;
 
 std::unique_ptr<ConFRM> NetworkTable::MakeTransport(uint16_t port, std::unique_ptr<QueueTicker> ticker) {
-    auto con = std::make_unique<ConFRM>(*this, ui_, *this, config_, std::move(ticker));
+    ConnectionTable& table = *this;
+    const AdmissionFacts& facts = *this;
+    auto con = std::make_unique<ConFRM>(table, ui_, facts, config_, std::move(ticker));
     con->ChangePort(port);
     return con;
 }
