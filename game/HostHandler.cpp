@@ -436,10 +436,11 @@ void HostHandler::RemoveSeat(int16_t seat) {
 }
 
 void HostHandler::ScheduleClose(int16_t seat) {
-    if (!IsRemoteSeat(seat) || IsBot(seat)) return;
+    // The pending kick belongs to a connection; with none there is nothing to close.
+    if (!IsRemoteSeat(seat) || IsBot(seat) || !services_.ConnectionOpen(seat)) return;
     Connection& c = connections_[seat];
     c.kickPending = true;
-    table_.SetKickPending(seat, true);
+    if (!table_.Seat(seat).ConName.empty()) table_.SetKickPending(seat, true);
     // Each seat has its own delay: a second kick does not cut the first one's
     // grace short, and a seat's next player never inherits it.
     if (!c.kick->IsActive()) c.kick->Start();

@@ -552,6 +552,10 @@ TEST_F(HostTable, KicksKeepTheirOwnDeadlineAndDieWithTheConnection) {
     clock.Advance(10000);
     EXPECT_TRUE(Admitted(1));
     EXPECT_TRUE(Admitted(3));
+    // Nobody sits in seat 6: there is no connection for a kick to belong to.
+    handler.ScheduleClose(6);
+    EXPECT_FALSE(handler.KickPending(6));
+    EXPECT_FALSE(table.Seat(6).KickPending);
     // A pending kick ends with its connection: the next one is heard.
     handler.ScheduleClose(3);
     services.CloseConnection(3);
