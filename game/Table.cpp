@@ -69,6 +69,10 @@ void Table::SetWaitingToPlay(int index, bool waiting) {
     if (auto* s = MutableSeat(index)) s->WaitingToPlay = waiting;
 }
 
+void Table::SetSpec(int index, bool spec) {
+    if (auto* s = MutableSeat(index)) s->Spec = spec;
+}
+
 void Table::SetScore(int index, int16_t score) {
     if (auto* s = MutableSeat(index)) s->Score = score;
 }

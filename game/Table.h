@@ -48,6 +48,7 @@ class Table {
     Table& operator=(const Table&) = delete;
 
     void SetObserver(TableObserver* observer);
+    TableObserver* Observer() const { return observer_; }
     void SetBotDriver(BotDriver* driver) { bots_ = driver; }
     void SetOptions(const TableOptions& options) { options_ = options; }
     const TableOptions& Options() const { return options_; }
@@ -63,6 +64,7 @@ class Table {
     void SetBot(int index, bool isBot);
     void SetPlaying(int index, bool playing);
     void SetWaitingToPlay(int index, bool waiting);
+    void SetSpec(int index, bool spec);
     void SetScore(int index, int16_t score);
     void SetKickPending(int index, bool pending);
     void SetVersion(int index, std::string_view version);
@@ -103,6 +105,9 @@ class Table {
     bool GetCardMode() const { return cardMode_; }
     void ResetCTT() { ctt_ = 1; }
     int16_t CurrentSeat() const { return currentSeat_; }
+    // Counts every turn shown, so that a handler can tell a seat's new turn from
+    // its previous one even when the same seat plays twice in a row.
+    uint32_t TurnSerial() const { return turnSerial_; }
     int Direction() const { return direction_; }
     bool MyTurn() const { return myTurn_; }
     const rules::RunState& Run() const { return run_; }
@@ -223,6 +228,7 @@ class Table {
 
     CardIndex gameCard_ = kCardBack;
     int16_t currentSeat_ = 0;
+    uint32_t turnSerial_ = 0;
     int direction_ = 1;
     int16_t ctt_ = 1;
     bool cardMode_ = false;

@@ -173,6 +173,7 @@ int16_t Table::NextSeat(int from, int direction) const {
 void Table::ShowTurn(int seat) {
     if (!IsSeatIndex(seat)) return;
     currentSeat_ = static_cast<int16_t>(seat);
+    ++turnSerial_;
     for (int s = 0; s < kSeats; ++s)
         view_.chart[s].turnArrow = s == seat;
     view_.yourTurnLit = false;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/ClientUi.h"
+#include "game/Table.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zolu {
+
+// The client's hold on its connection to the host.
+class ClientTransport {
+  public:
+    virtual ~ClientTransport() = default;
+    virtual void CloseLink() = 0;
+    // The address the client connected to, as the player typed it.
+    virtual std::string HostAddress() const = 0;
+};
+
+// A client's handling of every message from the host: the answers of the join
+// handshake, then a mirror of the host's table. A client holds no authority;
+// apart from its own hand it shows what the host says.
+class ClientHandler {
+  public:
+    static constexpr std::string_view kPasswordPrompt =
+        "Server is password protected. Enter the server's password to log in:";
+
+    ClientHandler(Table& table, TableLink& link, ClientUi& ui, ClientTransport& transport);
+
+    void ProcessClientData(std::string_view ComType, std::string_view TheCommand);
+    // Stores a server information text with the host's address put in.
+    void ProcessServerInfo(std::string_view text);
+    const std::string& ServerInfoText() const { return serverInfo_; }
+
+  private:
+    void AnswerPassword(std::optional<std::string> typed);
+    void Leave(std::string_view sound, ClientUi::BoxKind kind, std::string_view text);
+    void Sound(std::string_view name);
+
+    Table& table_;
+    TableLink& link_;
+    ClientUi& ui_;
+    ClientTransport& transport_;
+    std::string serverInfo_;
+    // The password box may answer after this handler is gone.
+    std::shared_ptr<char> life_ = std::make_shared<char>();
+};
+
+} // namespace zolu

@@ -1,0 +1,498 @@
+#include "game/HostHandler.h"
+
+#include "game/protocol/Names.h"
+#include "options/KeyFilters.h"
+
+namespace zolu {
+
+using proto::Tag;
+
+namespace {
+
+bool IsJoinTag(Tag t) {
+    return t == Tag::GameVer || t == Tag::Password || t == Tag::UserName;
+}
+
+bool IsCreatorTag(Tag t) {
+    return t == Tag::GetOutN8 || t == Tag::StayOutN || t == Tag::DontTalk || t == Tag::WellTalk ||
+           t == Tag::CantKick;
+}
+
+constexpr std::string_view kCreatorKick = "You Were Kicked by RN8W! Creator's Power!";
+
+} // namespace
+
+HostHandler::HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers)
+    : table_(table), link_(link), services_(services) {
+    for (int16_t s = 1; s < kSeats; ++s) {
+        Connection& c = connections_[s];
+        c.deadline = timers.MakeTimer();
+        c.deadline->SetInterval(kJoinDeadlineMs);
+        c.deadline->SetHandler([this, s] { OnDeadline(s); });
+        c.kick = timers.MakeTimer();
+        c.kick->SetInterval(kKickDelayMs);
+        c.kick->SetHandler([this, s] { OnKick(s); });
+    }
+    joinWatch_ = timers.MakeTimer();
+    joinWatch_->SetInterval(kJoinWatchMs);
+    joinWatch_->SetHandler([this] { OnJoinWatch(); });
+}
+
+HostHandler::~HostHandler() = default;
+
+HostHandler::JoinStage HostHandler::Stage(int16_t seat) const {
+    return IsRemoteSeat(seat) ? connections_[seat].stage : JoinStage::None;
+}
+
+bool HostHandler::KickPending(int16_t seat) const {
+    return IsRemoteSeat(seat) && connections_[seat].kickPending;
+}
+
+void HostHandler::Chat(std::string_view line) {
+    if (auto* o = table_.Observer()) o->AppendChat(line);
+}
+
+// ---- the entry point ---------------------------------------------------------------
+
+void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std::string_view TheCommand) {
+    // Seat 0 is the host's own player, who acts through the table directly.
+    if (!IsRemoteSeat(Index)) return;
+    Connection& conn = connections_[Index];
+    // The seat is on its way out; nothing it says counts any more.
+    if (conn.kickPending) return;
+    const proto::Parsed parsed = proto::Parse(proto::Direction::ToHost, ComType, TheCommand);
+    if (parsed.status == proto::ParseStatus::UnknownTag) return;
+    const proto::Message& m = parsed.message;
+    const bool bot = IsBot(Index);
+    const bool admitted = bot || (conn.stage == JoinStage::Admitted && !table_.Seat(Index).ConName.empty());
+
+    if (IsJoinTag(m.tag)) {
+        if (admitted) {
+            ReportAbuse(Index);
+            return;
+        }
+        if (parsed.status == proto::ParseStatus::Ok) HandleJoin(Index, m);
+        return;
+    }
+    if (!admitted) {
+        StartDeadline(Index);
+        return;
+    }
+    if (IsCreatorTag(m.tag)) {
+        CreatorMessage(Index, m, parsed.status == proto::ParseStatus::Ok);
+        return;
+    }
+    if (parsed.status != proto::ParseStatus::Ok) return;
+
+    switch (m.tag) {
+    case Tag::GotCard:
+    case Tag::EndTurn:
+    case Tag::GiveCard:
+    case Tag::CardsReq:
+        switch (TurnGate(Index)) {
+        case Gate::Drop:
+            return;
+        case Gate::Abuse:
+            Refused(Index);
+            return;
+        case Gate::Pass:
+            break;
+        }
+        if (m.tag == Tag::GotCard)
+            LayCard(Index, m);
+        else if (m.tag == Tag::EndTurn)
+            EndTurn(Index, m);
+        else
+            Draw(Index);
+        return;
+    case Tag::UGotMail:
+        Chat(Index, m.text);
+        return;
+    case Tag::SpectMe:
+        Watch(Index);
+        return;
+    case Tag::UnSpect:
+        StopWatchingTable(Index);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- joining -----------------------------------------------------------------------
+
+bool HostHandler::FitVersion(std::string_view VersionText) const {
+    if (VersionText == "0.99" || VersionText == "1.00" || VersionText == "1.01" || VersionText == "1.02")
+        return false;
+    const std::string_view mine = table_.Settings().GameVersion;
+    if (mine.substr(0, 4) != "1.07" && VersionText.substr(0, 4) == "1.07" && table_.Settings().GameMode == 1)
+        return false;
+    return true;
+}
+
+std::string HostHandler::MakeServerInfoText() const {
+    return proto::MakeServerInfoText(table_.Settings(), services_.ServerInfo());
+}
+
+std::string HostHandler::MakeUniqueName(std::string_view text) const {
+    // A remote player may not pass for the creator any more than a local one.
+    std::string name = proto::CleanName(text);
+    if (proto::IsReservedName(name)) name = proto::kReservedReplacement;
+    const auto taken = [this](const std::string& n) {
+        for (int s = 0; s < kSeats; ++s)
+            if (table_.Seat(s).ConName == n) return true;
+        return false;
+    };
+    for (int j = 1; taken(name); ++j)
+        name += "[" + std::to_string(j) + "]";
+    return name;
+}
+
+void HostHandler::HandleJoin(int16_t seat, const proto::Message& m) {
+    Connection& conn = connections_[seat];
+    StartDeadline(seat);
+    // Each step is taken once and in order; anything else waits for the deadline.
+    if (m.tag == Tag::GameVer && conn.stage == JoinStage::None)
+        HandleVersion(seat, m.text);
+    else if (m.tag == Tag::Password && conn.stage == JoinStage::AskedPassword)
+        HandlePassword(seat, m.text);
+    else if (m.tag == Tag::UserName && conn.stage == JoinStage::AskedName)
+        Admit(seat, m.text);
+}
+
+void HostHandler::HandleVersion(int16_t seat, std::string_view version) {
+    if (services_.IsBanned(services_.PeerAddress(seat))) {
+        link_.SendData(proto::Bare(Tag::UrBanned), seat);
+        Refuse(seat, "banned");
+        return;
+    }
+    if (!FitVersion(version)) {
+        link_.SendData(proto::WithText(Tag::WrongVer, table_.Settings().GameVersion), seat);
+        Refuse(seat, "wrong version");
+        return;
+    }
+    table_.SetVersion(seat, version);
+    if (!services_.Password().empty()) {
+        connections_[seat].stage = JoinStage::AskedPassword;
+        link_.SendData(proto::Bare(Tag::Password), seat);
+        return;
+    }
+    AskForName(seat);
+}
+
+void HostHandler::HandlePassword(int16_t seat, std::string_view password) {
+    if (password != services_.Password()) {
+        link_.SendData(proto::Bare(Tag::WrngPass), seat);
+        Refuse(seat, "wrong password");
+        return;
+    }
+    AskForName(seat);
+}
+
+void HostHandler::AskForName(int16_t seat) {
+    connections_[seat].stage = JoinStage::AskedName;
+    link_.SendData(proto::WithFlag(Tag::ReqUser, table_.RoundInProgress()), seat);
+}
+
+// The refused player gets its last message; the connection goes a little later.
+void HostHandler::Refuse(int16_t seat, std::string_view reason) {
+    connections_[seat].stage = JoinStage::Refused;
+    if (events_) events_->Refused(seat, services_.PeerAddress(seat), reason);
+    ScheduleClose(seat);
+}
+
+void HostHandler::Admit(int16_t seat, std::string_view requested) {
+    // The table may have filled up or been locked since the connection knocked.
+    if (services_.GameLocked() || table_.NumberOfPlayers() >= services_.MaxPlayers()) {
+        if (events_)
+            events_->Refused(seat, services_.PeerAddress(seat), services_.GameLocked() ? "locked" : "full");
+        services_.CloseConnection(seat);
+        return;
+    }
+    Connection& conn = connections_[seat];
+    conn.stage = JoinStage::Admitted;
+    conn.deadline->Stop();
+    conn.deadlineRunning = false;
+
+    link_.SetConnected(seat, true);
+    table_.SetPlaying(seat, false);
+    table_.SetWaitingToPlay(seat, false);
+    const std::string name = MakeUniqueName(requested);
+    table_.SetConName(name, seat);
+
+    proto::NamesList names;
+    for (int s = 0; s < kSeats; ++s)
+        names[s] = table_.Seat(s).ConName;
+    link_.SendData(proto::SpclList(seat, names), seat);
+    link_.SendToEverybody(proto::UserList(names), seat);
+    table_.ApplyNamesList(proto::NamesListText(names));
+
+    proto::SeatNumbers scores;
+    for (int16_t s = 0; s < kSeats; ++s)
+        if (link_.GetConnected(s)) scores[s] = table_.Seat(s).Score;
+    link_.SendData(proto::ScorList(scores), seat);
+    link_.SendData(proto::WithFlag(Tag::GameStrt, table_.RoundInProgress()), seat);
+
+    for (int16_t l = 0; l < kSeats; ++l) {
+        if (!link_.GetConnected(l)) continue;
+        const SeatRecord& r = table_.Seat(l);
+        if (!r.Spec && !r.FinishedRound) continue;
+        link_.SendData(proto::WithSeat(Tag::SpecUser, l), seat);
+        if (r.WaitingToPlay || r.FinishedRound) link_.SendData(proto::WithSeat(Tag::UnSpcUsr, l), seat);
+    }
+    link_.SendData(proto::WithText(Tag::JoinGame, MakeServerInfoText()), seat);
+
+    if (table_.RoundInProgress()) {
+        link_.SendToEverybody(proto::WithSeat(Tag::SpecUser, seat));
+        link_.SendToEverybody(proto::WithSeat(Tag::UnSpcUsr, seat));
+        table_.MakeSpectator(seat);
+        table_.MakeWaiting(seat);
+    } else {
+        table_.SetPlaying(seat, true);
+    }
+    table_.WriteTheChart();
+    if (events_) events_->Joined(seat, name, services_.PeerAddress(seat));
+    if (auto* o = table_.Observer()) {
+        o->RefillKickList();
+        if (table_.Options().PublishOnline) o->UpdateOnlineGame();
+    }
+}
+
+// ---- the play ----------------------------------------------------------------------
+
+HostHandler::Gate HostHandler::TurnGate(int16_t seat) {
+    // Sent before the round ended or before the player's turn was taken away
+    // (a time-out, going to watch): late, not cheating.
+    if (!table_.RoundInProgress() || !table_.Seat(seat).Playing) return Gate::Drop;
+    if (seat != table_.CurrentSeat()) return Gate::Abuse;
+    return Gate::Pass;
+}
+
+HostHandler::TurnState& HostHandler::CurrentTurn() {
+    const uint32_t serial = table_.TurnSerial();
+    const int16_t seat = table_.CurrentSeat();
+    if (turn_.serial != serial || turn_.seat != seat) {
+        turn_ = TurnState{};
+        turn_.serial = serial;
+        turn_.seat = seat;
+    }
+    return turn_;
+}
+
+void HostHandler::Refused(int16_t seat) {
+    // A bot's plan is the host's own; a move of it that breaks a rule is
+    // skipped, and the plan's closing draw still ends the turn.
+    if (IsBot(seat)) return;
+    ReportAbuse(seat);
+}
+
+void HostHandler::LayCard(int16_t seat, const proto::Message& m) {
+    TurnState& t = CurrentTurn();
+    const auto card = static_cast<CardIndex>(m.number);
+    const int slot = m.slot;
+    if (t.ended) return Refused(seat);
+
+    if (t.colorPending) {
+        // Only the colour choice may follow a ColorChanger.
+        if (!rules::IsBlank(card) || slot != 0 || !table_.PlaySeatCard(seat, card, 0)) return Refused(seat);
+        t.colorPending = false;
+        t.ended = true;
+        ++t.laid;
+        if (events_) events_->CardLaid(seat, card);
+        return;
+    }
+    if (rules::IsBlank(card)) return Refused(seat);
+
+    const CardIndex held = table_.GetRemoteCard(seat, slot);
+    if (held == kCardBack) return Refused(seat);
+    if (!IsBot(seat)) {
+        const CardIndex pile = table_.GetGameCard();
+        const bool chain = table_.GetCardMode();
+        if (chain && !rules::AnswersChain(held)) return Refused(seat);
+        if (!rules::IsLegalPlay(held, pile, chain)) return Refused(seat);
+        // A multi-coloured PlusThree takes the pile's colour, no other.
+        if (card != rules::PlusThreeOnPile(held, pile)) return Refused(seat);
+    }
+    if (!table_.PlaySeatCard(seat, card, slot)) return Refused(seat);
+
+    ++t.laid;
+    const rules::LaidOutcome out = rules::AfterLaying(t.run, card);
+    t.colorPending = out.choosesColor;
+    t.ended = out.endsTurn;
+    t.mayEndRun = out.endRunEnabled;
+    if (events_) events_->CardLaid(seat, card);
+}
+
+void HostHandler::EndTurn(int16_t seat, const proto::Message& m) {
+    TurnState& t = CurrentTurn();
+    // A turn ends by a card that ends it or by closing an open run, and the
+    // code names the card on the pile; draws end the turn by themselves.
+    const bool mayEnd = t.laid > 0 && !t.colorPending && (t.ended || t.mayEndRun);
+    if (!mayEnd || m.number != table_.GetGameCard()) return Refused(seat);
+    if (events_) events_->TurnEnded(seat, m.number);
+    table_.EndSeatTurn(seat, m.number);
+}
+
+void HostHandler::Draw(int16_t seat) {
+    TurnState& t = CurrentTurn();
+    if (t.ended || t.colorPending) return Refused(seat);
+    const int before = table_.HandOf(seat).Occupied();
+    if (!table_.DrawForSeat(seat)) return;
+    if (events_) events_->Drew(seat, table_.HandOf(seat).Occupied() - before);
+}
+
+void HostHandler::Chat(int16_t seat, std::string_view text) {
+    const std::string& name = table_.Seat(seat).ConName;
+    if (name.empty()) return ReportAbuse(seat);
+    // Filtered like typed chat: no control characters, so no line break can
+    // make a second speaker appear, and short enough for one frame.
+    std::string line = KeepAccepted(proto::ChatLine(name, text.substr(0, kMaxChatText)), FilterTextKey);
+    Chat(line);
+    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), seat);
+}
+
+void HostHandler::Watch(int16_t seat) {
+    if (IsBot(seat)) return;
+    // Going to watch in the middle of the own turn first ends that turn, with
+    // the effect of the cards already laid.
+    if (table_.RoundInProgress() && table_.Seat(seat).Playing && seat == table_.CurrentSeat()) {
+        const TurnState& t = CurrentTurn();
+        if (t.laid > 0) table_.EndSeatTurn(seat, table_.GetGameCard());
+    }
+    link_.SendToEverybody(proto::WithSeat(Tag::SpecUser, seat));
+    table_.MakeSpectator(seat);
+    if (events_) events_->Watching(seat, true);
+}
+
+void HostHandler::StopWatchingTable(int16_t seat) {
+    // Only a watcher can stop watching; otherwise the clients would be told
+    // of a change the host does not make.
+    if (!table_.Seat(seat).Spec) return;
+    link_.SendToEverybody(proto::WithSeat(Tag::UnSpcUsr, seat));
+    table_.MakeWaiting(seat);
+    if (events_) events_->Watching(seat, false);
+}
+
+void HostHandler::CreatorMessage(int16_t seat, const proto::Message& m, bool valid) {
+    // Remote names can never be the creator's (see MakeUniqueName), so these
+    // come only from a modified client; the report ends the matter.
+    if (table_.Seat(seat).ConName != proto::kCreatorName) return ReportAbuse(seat);
+    if (!valid) return;
+    const int16_t t = m.number;
+    switch (m.tag) {
+    case Tag::GetOutN8:
+    case Tag::StayOutN:
+        if (!IsRemoteSeat(t) || table_.Seat(t).ConName.empty()) return;
+        if (IsBot(t)) return RemoveSeat(t);
+        if (m.tag == Tag::StayOutN) {
+            services_.AddBannedIP(services_.PeerAddress(t));
+            link_.SendData(proto::WithText(Tag::StayOut, kCreatorKick), t);
+        } else {
+            link_.SendData(proto::WithText(Tag::GetOut, kCreatorKick), t);
+        }
+        ScheduleClose(t);
+        return;
+    case Tag::DontTalk:
+    case Tag::WellTalk:
+        if (t == 0)
+            table_.SetMuted(m.tag == Tag::DontTalk);
+        else if (IsRemoteSeat(t))
+            link_.SendData(proto::Bare(m.tag), t);
+        return;
+    case Tag::CantKick:
+        creatorProtected_ = true;
+        if (auto* o = table_.Observer()) o->RefillKickList();
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- abuse and closing -------------------------------------------------------------
+
+void HostHandler::ReportAbuse(int16_t seat) {
+    if (!IsRemoteSeat(seat)) return;
+    const std::string name = table_.Seat(seat).ConName;
+    const std::string address = services_.PeerAddress(seat);
+    Chat("- note that a user has been suspected to be an abuser!");
+    Chat("- Connection Name: " + name);
+    Chat("- Connection Slot (on the list): " + std::to_string(seat + 1));
+    Chat("- Abuser's IP Address (you may want to add this IP to the BAN LIST: " + address);
+    Chat("- Message:");
+    if (!name.empty())
+        Chat("- " + name + " has been suspected to be cheating");
+    else
+        Chat("- A user has tried to access ZOLU in an illegal way. the user has been disconnected.");
+    if (events_) events_->Abuse(seat, name, address);
+    const bool bot = IsBot(seat);
+    RemoveSeat(seat);
+    if (!bot) services_.CloseConnection(seat);
+}
+
+void HostHandler::RemoveSeat(int16_t seat) {
+    const std::string name = table_.Seat(seat).ConName;
+    if (!name.empty() && events_) events_->Removed(seat, name);
+    table_.RemovePlayer(seat);
+}
+
+void HostHandler::ScheduleClose(int16_t seat) {
+    // The pending kick belongs to a connection; with none there is nothing to close.
+    if (!IsRemoteSeat(seat) || IsBot(seat) || !services_.ConnectionOpen(seat)) return;
+    Connection& c = connections_[seat];
+    c.kickPending = true;
+    if (!table_.Seat(seat).ConName.empty()) table_.SetKickPending(seat, true);
+    // Each seat has its own delay: a second kick does not cut the first one's
+    // grace short, and a seat's next player never inherits it.
+    if (!c.kick->IsActive()) c.kick->Start();
+}
+
+void HostHandler::OnKick(int16_t seat) {
+    Connection& c = connections_[seat];
+    c.kick->Stop();
+    if (c.kickPending) services_.CloseConnection(seat);
+}
+
+void HostHandler::ConnectionClosed(int16_t seat) {
+    if (!IsRemoteSeat(seat)) return;
+    Connection& c = connections_[seat];
+    c.stage = JoinStage::None;
+    c.kickPending = false;
+    c.kick->Stop();
+    c.deadline->Stop();
+    c.deadlineRunning = false;
+    table_.SetKickPending(seat, false);
+    RemoveSeat(seat);
+}
+
+void HostHandler::StartDeadline(int16_t seat) {
+    Connection& c = connections_[seat];
+    if (c.deadlineRunning || c.stage == JoinStage::Admitted) return;
+    c.deadlineRunning = true;
+    c.deadline->Start();
+}
+
+void HostHandler::OnDeadline(int16_t seat) {
+    Connection& c = connections_[seat];
+    c.deadline->Stop();
+    c.deadlineRunning = false;
+    if (c.stage == JoinStage::Admitted || c.kickPending) return;
+    if (events_) events_->Refused(seat, services_.PeerAddress(seat), "join not finished in time");
+    services_.CloseConnection(seat);
+}
+
+void HostHandler::StartWatching() {
+    joinWatch_->Start();
+}
+
+void HostHandler::StopWatching() {
+    joinWatch_->Stop();
+}
+
+// A connection that never says a word would hold its seat for ever; the
+// transport does not tell us of a new connection, so we look.
+void HostHandler::OnJoinWatch() {
+    for (int16_t s = 1; s < kSeats; ++s)
+        if (!IsBot(s) && services_.ConnectionOpen(s)) StartDeadline(s);
+}
+
+} // namespace zolu

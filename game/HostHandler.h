@@ -1,0 +1,163 @@
+#pragma once
+
+#include "game/Rules.h"
+#include "game/Seat.h"
+#include "game/Table.h"
+#include "game/Timers.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/ServerInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zolu {
+
+// What the host's message handler needs beyond the table: the connections
+// behind the seats and the host's admission settings. The network session
+// implements it over the connection manager; tests use a fake.
+class HostServices {
+  public:
+    virtual ~HostServices() = default;
+    // The peer address of the seat's connection, admitted or not; empty when none.
+    virtual std::string PeerAddress(int16_t seat) const = 0;
+    // Whether a connection (admitted or still joining) holds the seat.
+    virtual bool ConnectionOpen(int16_t seat) const = 0;
+    // Closes the seat's connection now; the table hears RemovePlayer.
+    virtual void CloseConnection(int16_t seat) = 0;
+    virtual bool IsBanned(const std::string& address) const = 0;
+    virtual void AddBannedIP(const std::string& address) = 0;
+    virtual std::string Password() const = 0; // empty: no password
+    virtual bool GameLocked() const = 0;      // no more players are taken
+    virtual int16_t MaxPlayers() const = 0;
+    virtual proto::ServerInfoInput ServerInfo() const = 0;
+};
+
+// One line per event of a hosted game, for a log or the dedicated host's output.
+// Every call has an empty default.
+class HostEvents {
+  public:
+    virtual ~HostEvents() = default;
+    virtual void Joined(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
+    virtual void Refused(int16_t /*seat*/, std::string_view /*address*/, std::string_view /*reason*/) {}
+    virtual void CardLaid(int16_t /*seat*/, CardIndex /*card*/) {}
+    virtual void Drew(int16_t /*seat*/, int /*count*/) {}
+    virtual void TurnEnded(int16_t /*seat*/, int /*code*/) {}
+    virtual void Watching(int16_t /*seat*/, bool /*watching*/) {}
+    virtual void Removed(int16_t /*seat*/, std::string_view /*name*/) {}
+    virtual void Abuse(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
+};
+
+// The host's handling of every message a seat sends: the join handshake and
+// then the play. The host is the authority: a message that the seat's player
+// could not have sent through an honest table is refused and reported, and a
+// message that merely arrives late (the turn ended by a time-out, the player
+// went to watch, the round is over) is dropped without fuss.
+class HostHandler {
+  public:
+    static constexpr int32_t kJoinDeadlineMs = 30000;
+    static constexpr int32_t kKickDelayMs = Table::kKickDelayMs;
+    // How often open connections are looked at for the join deadline.
+    static constexpr int32_t kJoinWatchMs = 1000;
+    // The longest chat text taken from a seat; with the name in front, the
+    // relayed line stays far below the 10000 characters a frame can carry.
+    static constexpr std::size_t kMaxChatText = 1000;
+
+    HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers);
+    ~HostHandler();
+    HostHandler(const HostHandler&) = delete;
+    HostHandler& operator=(const HostHandler&) = delete;
+
+    void SetEvents(HostEvents* events) { events_ = events; }
+
+    // Index is the seat the message came from (a bot's seat when the host
+    // acts for its bot).
+    void ProcessServerData(int16_t Index, std::string_view ComType, std::string_view TheCommand);
+
+    bool FitVersion(std::string_view VersionText) const;
+    std::string MakeServerInfoText() const;
+    std::string MakeUniqueName(std::string_view text) const;
+
+    // Sends nothing itself: the caller sends the seat its last message first.
+    // The connection is closed kKickDelayMs later unless it closed before.
+    void ScheduleClose(int16_t seat);
+    bool KickPending(int16_t seat) const;
+    void ReportAbuse(int16_t seat);
+
+    // The transport saw the seat's connection end: whatever was pending for it
+    // is forgotten, so the next connection in the seat starts clean.
+    void ConnectionClosed(int16_t seat);
+    // Starts watching the open connections for the join deadline (hosting began).
+    void StartWatching();
+    void StopWatching();
+
+    // "[CANTKICK]" from the creator: leave players named like the creator out
+    // of the kick list.
+    bool CreatorProtected() const { return creatorProtected_; }
+
+    enum class JoinStage : uint8_t { None, AskedPassword, AskedName, Admitted, Refused };
+    JoinStage Stage(int16_t seat) const;
+
+  private:
+    struct Connection {
+        JoinStage stage = JoinStage::None;
+        bool kickPending = false;
+        bool deadlineRunning = false;
+        std::unique_ptr<Timer> deadline;
+        std::unique_ptr<Timer> kick;
+    };
+
+    // What the current seat has done in its turn so far.
+    struct TurnState {
+        uint32_t serial = 0;
+        int16_t seat = -1;
+        int laid = 0;
+        bool colorPending = false;
+        bool ended = false;     // the last card ends the turn: only "[END-TURN]" may follow
+        bool mayEndRun = false; // an open run may be closed by hand
+        rules::RunState run;
+    };
+
+    void HandleJoin(int16_t seat, const proto::Message& m);
+    void HandleVersion(int16_t seat, std::string_view version);
+    void HandlePassword(int16_t seat, std::string_view password);
+    void Admit(int16_t seat, std::string_view name);
+    void AskForName(int16_t seat);
+    void Refuse(int16_t seat, std::string_view reason);
+
+    // Whether a turn message is late (dropped without a word), out of turn
+    // (abuse) or the seat's to act on.
+    enum class Gate { Drop, Abuse, Pass };
+    Gate TurnGate(int16_t seat);
+    TurnState& CurrentTurn();
+    void LayCard(int16_t seat, const proto::Message& m);
+    void EndTurn(int16_t seat, const proto::Message& m);
+    void Draw(int16_t seat);
+    void Chat(int16_t seat, std::string_view text);
+    void Watch(int16_t seat);
+    void StopWatchingTable(int16_t seat);
+    void CreatorMessage(int16_t seat, const proto::Message& m, bool valid);
+    // Abuse from a human is reported; a bot's plan that breaks a rule is only refused.
+    void Refused(int16_t seat);
+    void RemoveSeat(int16_t seat);
+
+    void StartDeadline(int16_t seat);
+    void OnDeadline(int16_t seat);
+    void OnKick(int16_t seat);
+    void OnJoinWatch();
+    void Chat(std::string_view line);
+    bool IsBot(int16_t seat) const { return table_.GetBot(seat); }
+
+    Table& table_;
+    TableLink& link_;
+    HostServices& services_;
+    HostEvents* events_ = nullptr;
+    std::array<Connection, kSeats> connections_;
+    std::unique_ptr<Timer> joinWatch_;
+    TurnState turn_;
+    bool creatorProtected_ = false;
+};
+
+} // namespace zolu

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zolu {
+
+class NetworkTable;
+
+// What `ZOLUv2 --dedicated` was asked for.
+struct DedicatedOptions {
+    uint16_t port = 20000;
+    int bots = 0;
+    std::string password;
+    std::string name = "Server";
+    int16_t autoDeal = 5; // seconds; the dedicated host always deals by itself
+};
+
+// nullopt (and the reason in `error`) when an argument is unknown or out of range.
+std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::string>& args,
+                                                        std::string& error);
+
+// Seats bots at a hosted table; answers how many found a seat. The bots'
+// side of the table is wired here.
+int SeatBots(NetworkTable& net, int count);
+
+// A host without windows: listens, watches from its own seat, deals by itself
+// and prints every event as one line on standard output until SIGINT or
+// SIGTERM. Returns the process exit code.
+int RunDedicatedHost(int argc, char** argv);
+
+} // namespace zolu

@@ -1,0 +1,173 @@
+// Arbitrary message sequences from the seats of a running table, fed to the
+// host's handler; after every message the table must still make sense.
+#include "game/HostHandler.h"
+#include "game/ManualTimers.h"
+#include "game/Random.h"
+#include "game/Table.h"
+#include "game/protocol/Names.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace zolu;
+
+namespace {
+
+void Require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
+}
+
+class Link : public TableLink {
+  public:
+    const Table* table = nullptr;
+    std::array<bool, 8> connected{};
+    void SendData(const std::string& text, int16_t) override { Check(text); }
+    void SendToEverybody(const std::string& text, int16_t) override { Check(text); }
+    bool AmIHosting() const override { return true; }
+    bool GetConnected(int16_t s) const override { return s == 0 || (s > 0 && s < 8 && connected[s]); }
+    void SetConnected(int16_t s, bool c) override {
+        if (s > 0 && s < 8) connected[s] = c;
+    }
+
+  private:
+    // Whatever the peers sent, nothing the host sends may outgrow a frame.
+    static void Check(const std::string& text) {
+        Require(!text.empty() && text.size() <= proto::kMaxMessageLength, "message size");
+    }
+};
+
+class Services : public HostServices {
+  public:
+    HostHandler* handler = nullptr;
+    std::array<bool, 8> open{};
+    std::string PeerAddress(int16_t s) const override { return "10.1.1." + std::to_string(s); }
+    bool ConnectionOpen(int16_t s) const override { return s > 0 && s < 8 && open[s]; }
+    void CloseConnection(int16_t s) override {
+        Require(s >= 1 && s <= 7, "closing a seat that is no connection");
+        open[s] = false;
+        handler->ConnectionClosed(s);
+    }
+    bool IsBanned(const std::string& a) const override { return a == "10.1.1.7"; }
+    void AddBannedIP(const std::string&) override {}
+    std::string Password() const override { return "pw"; }
+    bool GameLocked() const override { return false; }
+    int16_t MaxPlayers() const override { return 8; }
+    proto::ServerInfoInput ServerInfo() const override { return {"Fuzz", 20000}; }
+};
+
+class NoBots : public BotDriver {
+  public:
+    void BotPlay(int16_t, std::string_view) override {}
+};
+
+constexpr std::array<std::string_view, 16> kTags = {"[GAME-VER]", "[PASSWORD]", "[USERNAME]", "[GOT-CARD]",
+                                                    "[END-TURN]", "[GIVECARD]", "[CARDSREQ]", "[UGOTMAIL]",
+                                                    "[SPECT-ME]", "[UN-SPECT]", "[GETOUTN8]", "[STAYOUTN]",
+                                                    "[DONTTALK]", "[WELLTALK]", "[CANTKICK]", "[NORMODE]"};
+
+void CheckTable(const Table& t, const Link& link) {
+    Require(t.GetCTT() >= 1, "cards to take below one");
+    Require(t.GetGameCard() >= 0 && t.GetGameCard() <= kLastCard, "pile card");
+    Require(IsSeatIndex(t.CurrentSeat()), "current seat");
+    int playing = 0;
+    for (int s = 0; s < kSeats; ++s) {
+        const SeatRecord& r = t.Seat(s);
+        if (r.ConName.empty())
+            Require(!r.Playing && !r.Spec && !r.WaitingToPlay && !r.KickPending, "flags on an empty seat");
+        if (s > 0 && !r.IsBot && !r.ConName.empty()) Require(link.connected[s], "named seat not connected");
+        Require(r.ConName.size() <= proto::kMaxNameLength + 24, "name length");
+        playing += r.Playing;
+        const Hand& h = t.HandOf(s);
+        Require(h.Occupied() <= Hand::kSlots, "hand size");
+        for (int slot = 1; slot <= Hand::kSlots; ++slot)
+            Require(h.At(slot) >= 0 && h.At(slot) <= kLastDealtCard, "card in a hand");
+        if (t.RoundInProgress() && r.Playing && s > 0)
+            Require(r.CardsLeft == h.Occupied(), "count and hand differ");
+        if (!r.Playing && s > 0)
+            Require(h.Occupied() == 0 || r.FinishedRound || r.CardsLeft == kFinished,
+                    "hand of a seat out of the round");
+    }
+    if (t.RoundInProgress()) {
+        Require(playing >= 1, "a round without players");
+        Require(t.Seat(t.CurrentSeat()).Playing, "the turn is with a seat out of the round");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    GameSettings settings;
+    settings.TimeOut = 10;
+    settings.GameMode = in.ConsumeBool() ? 1 : 0;
+    settings.WinMode = in.ConsumeBool() ? 1 : 0;
+    settings.StartCards = 6;
+    ManualTimers clock;
+    SeededRandom random(in.ConsumeIntegral<uint32_t>());
+    Link link;
+    Services services;
+    Table table(settings, link, clock, random);
+    HostHandler handler(table, link, services, clock);
+    NoBots bots;
+    link.table = &table;
+    services.handler = &handler;
+    table.SetBotDriver(&bots);
+    table.SetPlayerName("Host");
+    table.StartGame();
+    handler.StartWatching();
+
+    const auto send = [&](int seat, std::string_view tag, std::string_view payload) {
+        handler.ProcessServerData(static_cast<int16_t>(seat), tag, payload);
+    };
+    const auto join = [&](int seat, const std::string& name) {
+        services.open[seat] = true;
+        send(seat, "[GAME-VER]", "1.09a");
+        send(seat, "[PASSWORD]", "pw");
+        send(seat, "[USERNAME]", name);
+    };
+    for (int s = 1; s <= 4; ++s)
+        join(s, "P" + std::to_string(s));
+    table.SetConName("Bot-Man", 5);
+    table.SetBot(5, true);
+    table.SetPlaying(5, true);
+    table.Deal();
+
+    for (int step = 0; step < 400 && in.remaining_bytes() > 0; ++step) {
+        const int action = in.ConsumeIntegralInRange(0, 15);
+        const int seat = in.ConsumeIntegralInRange(-1, 8);
+        if (action == 0) {
+            clock.Advance(in.ConsumeIntegralInRange(0, 40000));
+        } else if (action == 1) {
+            if (!table.RoundInProgress()) table.Deal();
+        } else if (action == 2 && seat >= 1 && seat <= 7 && !table.GetBot(seat)) {
+            if (services.open[seat])
+                services.CloseConnection(static_cast<int16_t>(seat));
+            else
+                join(seat, in.ConsumeRandomLengthString(30));
+        } else if (action == 3) {
+            send(seat, in.ConsumeRandomLengthString(12), in.ConsumeRandomLengthString(200));
+        } else if (action == 4 && seat >= 1 && seat <= 7) {
+            handler.ScheduleClose(static_cast<int16_t>(seat));
+        } else {
+            // Mostly well-formed tags with payloads that are numbers, or nearly.
+            const std::string_view tag = kTags[in.ConsumeIntegralInRange<std::size_t>(0, kTags.size() - 1)];
+            std::string payload;
+            if (in.ConsumeBool()) {
+                payload = std::to_string(in.ConsumeIntegralInRange(-3, 70));
+                if (in.ConsumeBool()) payload += " " + std::to_string(in.ConsumeIntegralInRange(-1, 101));
+            } else {
+                payload = in.ConsumeRandomLengthString(64);
+            }
+            // Most of the time, play from the seat whose turn it is.
+            const int who = in.ConsumeBool() ? table.CurrentSeat() : seat;
+            send(who, tag, payload);
+        }
+        CheckTable(table, link);
+    }
+    return 0;
+}
