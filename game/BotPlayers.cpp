@@ -49,7 +49,8 @@ void DirectHostInbox::Admit(int16_t seat, std::string_view wanted) {
     table_.WriteTheChart();
 }
 
-void DirectHostInbox::ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) {
+void DirectHostInbox::ProcessServerData(int16_t Index, const std::string& ComType,
+                                        const std::string& TheCommand) {
     const proto::Parsed p = proto::Parse(proto::Direction::ToHost, ComType, TheCommand);
     if (p.status != proto::ParseStatus::Ok) {
         ++refused_;

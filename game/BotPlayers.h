@@ -22,7 +22,8 @@ namespace zolu {
 class HostInbox {
   public:
     virtual ~HostInbox() = default;
-    virtual void ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) = 0;
+    virtual void ProcessServerData(int16_t Index, const std::string& ComType,
+                                   const std::string& TheCommand) = 0;
 };
 
 // Applies what a seat sends straight to the table, the way the host handler
@@ -63,14 +64,10 @@ class TableBotView final : public BotTableView {
 };
 
 inline constexpr std::array<std::string_view, 8> kWinningTaunts = {
-    "You suck!",
-    "You're really bad at this game",
-    "Haha! What a loser!",
-    "I think Solitaire is your game!",
-    "Piece a cake!",
-    "And I thought I'm bad at this game...",
-    "I win - you LOSE!",
-    "oh, come on! just quit!",
+    "You suck!",           "You're really bad at this game",
+    "Haha! What a loser!", "I think Solitaire is your game!",
+    "Piece a cake!",       "And I thought I'm bad at this game...",
+    "I win - you LOSE!",   "oh, come on! just quit!",
 };
 inline constexpr std::array<std::string_view, 8> kLosingTaunts = {
     "crap",

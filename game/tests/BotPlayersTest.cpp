@@ -84,14 +84,17 @@ TEST_P(BotSeating, TakesTheLowestFreeSeatUnderItsSeatName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotSeating,
-    ::testing::Values(
-        SeatingCase{"FourSeatsTwoClients", 4, {"Ann", "Dan"}, {3, -1}, {"Zadiv"}},
-        // Admitted like a client, seat 6's name loses its space: a names list
-        // is separated by spaces.
-        SeatingCase{"EmptyTableFillsUp", 8, {}, {1, 2, 3, 4, 5, 6, 7, -1},
-                    {"Vizeri", "Bot-Man", "Zadiv", "Vir-Aro", "RA-VoruV", "ZiduRaduv", "Dorovavo"}},
-        SeatingCase{"HumanHoldsTheBotName", 8, {"Zadiv", "Dan"}, {3}, {"Zadiv[1]"}},
-        SeatingCase{"TwoSeatTable", 2, {}, {1, -1}, {"Vizeri"}}),
+    ::testing::Values(SeatingCase{"FourSeatsTwoClients", 4, {"Ann", "Dan"}, {3, -1}, {"Zadiv"}},
+                      // Admitted like a client, seat 6's name loses its space: a names list
+                      // is separated by spaces.
+                      SeatingCase{
+                          "EmptyTableFillsUp",
+                          8,
+                          {},
+                          {1, 2, 3, 4, 5, 6, 7, -1},
+                          {"Vizeri", "Bot-Man", "Zadiv", "Vir-Aro", "RA-VoruV", "ZiduRaduv", "Dorovavo"}},
+                      SeatingCase{"HumanHoldsTheBotName", 8, {"Zadiv", "Dan"}, {3}, {"Zadiv[1]"}},
+                      SeatingCase{"TwoSeatTable", 2, {}, {1, -1}, {"Vizeri"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BotSeatingInRound, WaitsForTheNextDealAndLeavesLikeAPlayer) {
@@ -182,8 +185,9 @@ TEST_P(BotRound, BotsPlayARoundToItsEndOneEntryPerTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BotRound,
-                         ::testing::Values(RoundCase{0, 0, 2, 1}, RoundCase{1, 0, 3, 2}, RoundCase{0, 1, 2, 3},
-                                           RoundCase{1, 1, 3, 4}, RoundCase{0, 0, 6, 5}));
+                         ::testing::Values(RoundCase{0, 0, 2, 1}, RoundCase{1, 0, 3, 2},
+                                           RoundCase{0, 1, 2, 3}, RoundCase{1, 1, 3, 4},
+                                           RoundCase{0, 0, 6, 5}));
 
 // ---- what stops a bot's turn --------------------------------------------------------------
 
@@ -289,7 +293,8 @@ TEST_P(BotTaunts, BotsSpeakOnlyWithTauntsOn) {
     o.EnableTaunts = c.taunts;
     t.h.table.SetOptions(o);
     if (c.botWins) {
-        t.RigBeforeBot(Num(3, Blue), {{Num(7, Red), Num(8, Red)}, {Num(4, Blue), Num(9, Red)}, {Num(5, Blue)}});
+        t.RigBeforeBot(Num(3, Blue),
+                       {{Num(7, Red), Num(8, Red)}, {Num(4, Blue), Num(9, Red)}, {Num(5, Blue)}});
         t.PassToBot();
         t.Step(3);
     } else {
@@ -347,9 +352,9 @@ TEST(BotTauntsPick, LosingTauntComesFromEverySeatedBotInTurn) {
 
 struct EndlessCase {
     const char* label;
-    bool chain;      // P1 hands the bot a plus-two count
-    bool dropAll;    // else only the end entry goes
-    int handChange;  // the bot's hand afterwards minus before
+    bool chain;     // P1 hands the bot a plus-two count
+    bool dropAll;   // else only the end entry goes
+    int handChange; // the bot's hand afterwards minus before
 };
 
 class EndlessPlan : public ::testing::TestWithParam<EndlessCase> {};
@@ -360,9 +365,9 @@ TEST_P(EndlessPlan, EndsTheTurnWithADraw) {
     t.h.OpenWith(2);
     ASSERT_EQ(t.bots.AddBot(), 2);
     const CardIndex p1Card = c.chain ? Two(Blue) : Num(4, Blue);
-    t.RigBeforeBot(Num(3, Blue), {{Num(7, Red), Num(8, Red)},
-                                  {p1Card, Num(9, Red)},
-                                  {Num(5, Green), Num(6, Blue), Num(9, Yellow)}});
+    t.RigBeforeBot(
+        Num(3, Blue),
+        {{Num(7, Red), Num(8, Red)}, {p1Card, Num(9, Red)}, {Num(5, Green), Num(6, Blue), Num(9, Yellow)}});
     t.PassToBot();
     ASSERT_TRUE(t.bots.HasPlan());
     const int before = t.h.table.HandOf(2).Occupied();
