@@ -16,6 +16,10 @@ class BotDriver {
     // Called only while the table's taunts option is on.
     virtual void WinningTaunt(int16_t /*seat*/) {}
     virtual void LosingTaunt() {}
+    // The turn a plan was made for is over without its end entry: the round
+    // ended, the seat left, or the host left the table. BotTimer is already
+    // stopped; whatever is left of the plan must never be played.
+    virtual void ForgetPlan() {}
 };
 
 } // namespace zolu

@@ -202,7 +202,7 @@ void Table::StopTheTurn() {
     // time-out or bot plan may run on into the pause between rounds.
     SetMyTurn(false);
     timeOutTimer_->Stop();
-    botTimer_->Stop();
+    StopBotTurn();
 }
 
 void Table::RoundOver() {

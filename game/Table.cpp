@@ -124,6 +124,8 @@ void Table::ResetSpecs() {
 }
 
 void Table::ResetPlaying() {
+    // The host is leaving the table: no bot may play on behind it.
+    StopBotTurn();
     for (auto& s : seats_)
         s.Playing = s.WaitingToPlay = s.FinishedRound = false;
     WriteTheChart();
@@ -244,7 +246,7 @@ void Table::ResetTable() {
     view_.colorButtonsEnabled = false;
     view_.cardPicEnabled.fill(false);
     // A bot's plan belongs to the round it was made in.
-    botTimer_->Stop();
+    StopBotTurn();
     direction_ = 1;
     ctt_ = 1;
     SetTakeCardCaption();
@@ -344,6 +346,17 @@ void Table::RemovePlayer(int index, int /*error*/) {
         versions_[index].clear();
     }
     if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
+}
+
+void Table::SayAtTable(std::string_view line, int16_t except) {
+    if (!Hosting()) return;
+    if (observer_) observer_->AppendChat(line);
+    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), except);
+}
+
+void Table::StopBotTurn() {
+    botTimer_->Stop();
+    if (bots_) bots_->ForgetPlan();
 }
 
 void Table::ClearSeat(int seat) {

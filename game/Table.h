@@ -88,6 +88,9 @@ class Table {
     // Shows a departure ("1" bot or "0" human, then the name) as a sound and a chat line.
     void ShowDeparture(std::string_view departureText);
     void ApplyNamesList(std::string_view namesList);
+    // Host: a line said at the table by one of its own (a bot's taunt): into
+    // the host's chat output and as "[UGOTMAIL]" to every client but `except`.
+    void SayAtTable(std::string_view line, int16_t except);
 
     // ---- table-wide values -----------------------------------------------------
     int16_t MySeat() const { return mySeat_; }
@@ -212,6 +215,7 @@ class Table {
     void OnTimeOut();
     void OnAutoDeal();
     void StopTheTurn();
+    void StopBotTurn();
 
     const GameSettings& settings_;
     TableLink& link_;

@@ -261,6 +261,8 @@ void Table::ExchangeHands(int direction) {
 
 void Table::SeatLeftRound(int seat) {
     if (!Hosting() || !roundInProgress_) return;
+    // A bot that leaves in its own turn takes its plan with it.
+    if (seat == currentSeat_) StopBotTurn();
     const int n = NumberOfPlayingPlayers();
     if (n == 1) {
         for (int s = 0; s < kSeats; ++s)

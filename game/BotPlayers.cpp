@@ -1,0 +1,187 @@
+// The table's side of bots: seating them, replaying their plans at the pace of
+// BotTimer, their taunts and their removal.
+#include "game/BotPlayers.h"
+
+#include "bots/BotPlan.h"
+#include "game/Seat.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/Names.h"
+
+#include <algorithm>
+
+namespace zolu {
+
+using proto::Tag;
+
+// ---- the stand-in inbox -------------------------------------------------------------
+
+std::string DirectHostInbox::MakeUniqueName(const Table& table, std::string_view wanted) {
+    std::string name = proto::CleanName(wanted);
+    const auto taken = [&](const std::string& n) {
+        for (int s = 0; s < kSeats; ++s)
+            if (table.GetConName(s) == n) return true;
+        return false;
+    };
+    for (int j = 1; taken(name); ++j) {
+        name += '[';
+        name += std::to_string(j);
+        name += ']';
+    }
+    return name;
+}
+
+void DirectHostInbox::Admit(int16_t seat, std::string_view wanted) {
+    // A seat that already has a name has joined; a second name is not taken.
+    if (!IsRemoteSeat(seat) || !table_.GetConName(seat).empty()) {
+        ++refused_;
+        return;
+    }
+    table_.SetPlaying(seat, false);
+    table_.SetWaitingToPlay(seat, false);
+    table_.SetConName(MakeUniqueName(table_, wanted), seat);
+    if (table_.RoundInProgress()) {
+        // Waits, shown yellow, until the next deal.
+        table_.MakeSpectator(seat);
+        table_.MakeWaiting(seat);
+    } else {
+        table_.SetPlaying(seat, true);
+    }
+    table_.WriteTheChart();
+}
+
+void DirectHostInbox::ProcessServerData(int16_t Index, const std::string& ComType,
+                                        const std::string& TheCommand) {
+    const proto::Parsed p = proto::Parse(proto::Direction::ToHost, ComType, TheCommand);
+    if (p.status != proto::ParseStatus::Ok) {
+        ++refused_;
+        return;
+    }
+    const proto::Message& m = p.message;
+    bool done = true;
+    switch (m.tag) {
+    case Tag::UserName:
+        Admit(Index, m.text);
+        return;
+    case Tag::GotCard:
+        if (m.number == 0) return; // the handler ignores card 0 too
+        done = table_.PlaySeatCard(Index, m.number, m.slot);
+        break;
+    case Tag::GiveCard:
+    case Tag::CardsReq:
+        done = table_.DrawForSeat(Index);
+        break;
+    case Tag::EndTurn:
+        done = table_.EndSeatTurn(Index, m.number);
+        break;
+    default:
+        return;
+    }
+    if (!done) ++refused_;
+}
+
+// ---- bots ------------------------------------------------------------------------------
+
+BotPlayers::BotPlayers(Table& table, TableLink& link, HostInbox& inbox, RandomSource& random)
+    : table_(table), link_(link), inbox_(&inbox), random_(random), view_(table), mind_(view_) {
+    table_.SetBotDriver(this);
+    table_.BotTimer().SetHandler([this] { Tick(); });
+}
+
+BotPlayers::~BotPlayers() {
+    table_.BotTimer().Stop();
+    table_.BotTimer().SetHandler({});
+    table_.SetBotDriver(nullptr);
+}
+
+void BotPlayers::Send(int16_t seat, const std::string& message) {
+    const proto::SplitText split = proto::SplitMessage(message);
+    inbox_->ProcessServerData(seat, std::string(split.comType), std::string(split.theCommand));
+}
+
+int16_t BotPlayers::AddBot() {
+    const int limit = std::clamp<int>(table_.Settings().MaxPlayers, 2, kSeats);
+    if (table_.NumberOfPlayers() >= limit) return -1;
+    for (int16_t s = 1; s < kSeats; ++s) {
+        if (table_.GetBot(s) || link_.GetConnected(s)) continue;
+        // A half-open connection must not keep the seat.
+        if (closeSeat_) closeSeat_(s);
+        table_.SetBot(s, true);
+        Send(s, proto::WithText(Tag::UserName, BotNames[s]));
+        return s;
+    }
+    return -1;
+}
+
+bool BotPlayers::RemoveBot(int16_t seat) {
+    if (!table_.GetBot(seat)) return false;
+    table_.RemovePlayer(seat);
+    return true;
+}
+
+void BotPlayers::BotPlay(int16_t seat, std::string_view pileColor) {
+    mind_.BotPlay(seat, pileColor);
+    planSeat_ = seat;
+}
+
+void BotPlayers::ForgetPlan() {
+    planSeat_ = -1;
+    mind_.ResetBot();
+}
+
+void BotPlayers::Tick() {
+    Timer& timer = table_.BotTimer();
+    const int16_t s = table_.CurrentSeat();
+    // Only the bot the plan was made for, still seated and in a running round.
+    if (planSeat_ < 0 || s != planSeat_ || !table_.RoundInProgress() || !table_.GetBot(s) ||
+        !table_.Seat(s).Playing) {
+        timer.Stop();
+        ForgetPlan();
+        return;
+    }
+    // A plan used up without its end hands out the draw that ends the turn.
+    const BotMove move = mind_.PopNextMove(table_.GetCTT());
+    const CardIndex pile = table_.GetGameCard();
+    if (EndsTurn(move.index)) {
+        // The turn passes with this entry; the next bot may plan and restart
+        // the timer from inside the handler.
+        timer.Stop();
+        ForgetPlan();
+    }
+    if (IsColorChoice(move.index))
+        Send(s, proto::GotCardToHost(move.index, 0));
+    else if (move.index == bot_code::TakeOne)
+        Send(s, proto::Bare(Tag::GiveCard));
+    else if (move.index == bot_code::TakeMany)
+        Send(s, proto::Bare(Tag::CardsReq));
+    else if (move.index == bot_code::EndTurn)
+        Send(s, proto::EndTurn(pile));
+    else
+        Send(s, proto::GotCardToHost(move.index, move.position));
+}
+
+// ---- taunts ----------------------------------------------------------------------------
+
+void BotPlayers::Say(int16_t seat, std::string_view text) {
+    table_.SayAtTable(proto::ChatLine(table_.GetConName(seat), text), seat);
+}
+
+void BotPlayers::WinningTaunt(int16_t seat) {
+    if (!table_.Options().EnableTaunts || !table_.GetBot(seat)) return;
+    Say(seat, kWinningTaunts[random_.Uniform(1, 8) - 1]);
+}
+
+void BotPlayers::LosingTaunt() {
+    if (!table_.Options().EnableTaunts) return;
+    int count = 0;
+    for (int s = 1; s < kSeats; ++s)
+        count += table_.GetBot(s);
+    if (count == 0) return;
+    int pick = random_.Uniform(1, count);
+    for (int16_t s = 1; s < kSeats; ++s)
+        if (table_.GetBot(s) && --pick == 0) {
+            Say(s, kLosingTaunts[random_.Uniform(1, 8) - 1]);
+            return;
+        }
+}
+
+} // namespace zolu
