@@ -40,7 +40,8 @@ void CardPicture::mousePressEvent(QMouseEvent* event) {
 }
 
 void CardPicture::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click && isEnabled() && !picture_.isNull()) emit Clicked();

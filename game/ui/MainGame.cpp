@@ -7,9 +7,9 @@
 #include "game/Hand.h"
 #include "game/Table.h"
 #include "game/ui/CardPicture.h"
+#include "game/ui/ChatLine.h"
 #include "game/ui/TableArt.h"
 #include "game/ui/TableLayout.h"
-#include "game/ui/ChatLine.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 
@@ -162,7 +162,8 @@ void MainGame::BuildChart() {
     for (size_t i = 0; i < chartHeader_.size(); ++i) {
         chartHeader_[i] = new QLabel(QString::fromLatin1(headers[i]), this);
         chartHeader_[i]->setFont(UiFont(11, true));
-        chartHeader_[i]->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignBottom : Qt::AlignCenter | Qt::AlignBottom);
+        chartHeader_[i]->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignBottom
+                                             : Qt::AlignCenter | Qt::AlignBottom);
     }
     for (size_t s = 0; s < 8; ++s) {
         const QString n = QString::number(s);
@@ -174,8 +175,7 @@ void MainGame::BuildChart() {
         auto* name = new ChartLabel(this);
         name->setObjectName(QStringLiteral("UserNameLBL") + n);
         name->setFont(UiFont(12, true));
-        // Hebrew names start at the same edge as the others, so the column stays straight.
-        name->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         name->setIndent(7);
         userNameLBL_[s] = name;
 
@@ -236,7 +236,8 @@ void MainGame::BuildPile() {
     for (size_t i = 0; i < colorChangerCMD_.size(); ++i) {
         colorChangerCMD_[i] = new PicCom(this);
         colorChangerCMD_[i]->setObjectName(QStringLiteral("ColorChangerCMD%1").arg(i));
-        connect(colorChangerCMD_[i], &PicCom::Click, this, [this, i] { table_.ChooseColor(static_cast<int>(i)); });
+        connect(colorChangerCMD_[i], &PicCom::Click, this,
+                [this, i] { table_.ChooseColor(static_cast<int>(i)); });
     }
 
     menuCMD_ = new PicCom(this);
@@ -403,15 +404,16 @@ void MainGame::PaintLook() {
         };
         // Behind the seat chart, the pile, the hand and the colour choices.
         panel(QRectF(L.chartFirstRow.x() - 8, L.chartFirstRow.y() - 26,
-                     L.scoreLeft + L.scoreWidth - L.chartFirstRow.x() + 16, 7 * L.rowPitch + L.rowHeight + 34));
+                     L.scoreLeft + L.scoreWidth - L.chartFirstRow.x() + 16,
+                     7 * L.rowPitch + L.rowHeight + 34));
         const QRect pile = L.gameCardPos.united(L.takeCardPos).united(L.takeCardCaption).united(L.deal);
         panel(QRectF(pile).adjusted(-14, -6, 14, 8));
         const int handWidth = kPicturesPerRow * L.cardCell.width() + (kPicturesPerRow - 1) * L.cardGap + 24;
         panel(QRectF(L.cardsPanel.x() - 8, L.cardsPanel.y() - 8, handWidth + 16,
                      2 * L.cardCell.height() + L.cardGap + 16));
-        const QRect colours(L.colorButtons,
-                            QSize(2 * L.colorButton.width() + L.colorGap, 2 * L.colorButton.height() + L.colorGap));
-        const QRect side = L.colorCaptionShown ? colours.united(L.colorCaption) : colours;
+        const QRect colours(L.colorButtons, QSize(2 * L.colorButton.width() + L.colorGap,
+                                                  2 * L.colorButton.height() + L.colorGap));
+        const QRect side = (L.colorCaptionShown ? colours.united(L.colorCaption) : colours).united(L.endTurn);
         panel(QRectF(side).adjusted(-8, -8, 8, 8));
     }
     SetBackground(back);
@@ -457,14 +459,16 @@ void MainGame::PaintLook() {
     for (QLabel* l : {takeCardLBL_, colorChangerLBL_}) {
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, colours.accent);
-        pal.setColor(QPalette::Disabled, QPalette::WindowText, felt ? QColor(150, 180, 140) : QColor(120, 112, 170));
+        pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                     felt ? QColor(150, 180, 140) : QColor(120, 112, 170));
         l->setPalette(pal);
     }
     QPalette checkPal = banCHK_->palette();
     checkPal.setColor(QPalette::WindowText, colours.text);
     banCHK_->setPalette(checkPal);
 
-    const QString field = felt ? QStringLiteral("rgba(18, 52, 22, 215)") : QStringLiteral("rgba(10, 4, 52, 215)");
+    const QString field =
+        felt ? QStringLiteral("rgba(18, 52, 22, 215)") : QStringLiteral("rgba(10, 4, 52, 215)");
     const QString border = felt ? QStringLiteral("rgb(214, 170, 84)") : QStringLiteral("rgb(232, 193, 90)");
     const QString ink = felt ? QStringLiteral("rgb(250, 240, 210)") : QStringLiteral("rgb(235, 230, 255)");
     const QString box = QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
@@ -475,12 +479,13 @@ void MainGame::PaintLook() {
                                                   " QLineEdit:read-only { color: gray; }")
                                        .arg(box));
     cardsScroll_->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: %1; border: 1px solid %2; border-radius: 6px; width: 16px; }"
-                       " QScrollBar::handle:vertical { background: %2; border-radius: 5px; min-height: 24px;"
-                       " margin: 2px; }"
-                       " QScrollBar::handle:vertical:disabled { background: transparent; }"
-                       " QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"
-                       " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        QStringLiteral(
+            "QScrollBar:vertical { background: %1; border: 1px solid %2; border-radius: 6px; width: 16px; }"
+            " QScrollBar::handle:vertical { background: %2; border-radius: 5px; min-height: 24px;"
+            " margin: 2px; }"
+            " QScrollBar::handle:vertical:disabled { background: transparent; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"
+            " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(field, border));
     for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
         AsPanel(f)->SetLook(look_);
@@ -514,11 +519,13 @@ void MainGame::PlaceControls() {
     const QSize cell = L.cardCell;
     for (int k = 0; k < kHandPictures; ++k) {
         const int row = k / kPicturesPerRow, col = k % kPicturesPerRow;
-        const QPoint at = L.cardsPanel + QPoint(col * (cell.width() + L.cardGap), row * (cell.height() + L.cardGap));
+        const QPoint at =
+            L.cardsPanel + QPoint(col * (cell.width() + L.cardGap), row * (cell.height() + L.cardGap));
         // Two pixels of room on each side for the lifted card and its shadow.
         cardPic_[static_cast<size_t>(k)]->setGeometry(QRect(at, cell).adjusted(-2, -3, 2, 3));
     }
-    const int handRight = L.cardsPanel.x() + kPicturesPerRow * cell.width() + (kPicturesPerRow - 1) * L.cardGap;
+    const int handRight =
+        L.cardsPanel.x() + kPicturesPerRow * cell.width() + (kPicturesPerRow - 1) * L.cardGap;
     cardsScroll_->setGeometry(handRight + L.cardGap, L.cardsPanel.y(), 18, 2 * cell.height() + L.cardGap);
 
     colorChangerLBL_->setGeometry(L.colorCaption);
@@ -544,7 +551,8 @@ void MainGame::PlaceControls() {
     specCMD_->move(cell2(1, 1));
     unSpecCMD_->move(cell2(1, 1)); // only one of the pair shows
     kickMenuCMD_->move(cell2(2, 0));
-    closeMenuCMD_->move((w - closeMenuCMD_->width()) / 2, L.menuFrame.height() - closeMenuCMD_->height() - 12);
+    closeMenuCMD_->move((w - closeMenuCMD_->width()) / 2,
+                        L.menuFrame.height() - closeMenuCMD_->height() - 12);
 
     kickCoMBo_->setGeometry(12, 36, w - 24, 26);
     banCHK_->setGeometry(14, 70, w - 28, 24);
@@ -685,7 +693,8 @@ void MainGame::FillKickList() {
     kickCoMBo_->addItem(QStringLiteral("Users:"));
     if (hooks_.kickEntries) {
         for (const std::string& entry : hooks_.kickEntries())
-            kickCoMBo_->addItem(FromWire(entry), QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+            kickCoMBo_->addItem(FromWire(entry),
+                                QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
     }
     kickCoMBo_->setCurrentIndex(0);
     UpdateKickButton();
@@ -700,6 +709,13 @@ void MainGame::SendChatLine() {
     const std::string line = ToWire(chatMessageTXT_->text());
     chatMessageTXT_->clear();
     if (hooks_.chatLine) hooks_.chatLine(line);
+}
+
+void MainGame::wheelEvent(QWheelEvent* event) {
+    // The wheel over the hand turns its rows, as the scroll bar beside it does.
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0 && cardsScroll_->isEnabled()) cardsScroll_->setValue(cardsScroll_->value() - steps);
+    event->accept();
 }
 
 void MainGame::closeEvent(QCloseEvent* event) {

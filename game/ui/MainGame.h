@@ -50,15 +50,15 @@ class MainGame : public FramelessWindow, public TableObserver {
   public:
     struct Hooks {
         // Menu buttons whose work crosses the network or other windows.
-        std::function<void()> addBot;                                   // AddBotCMD
-        std::function<void(const std::string& entry, bool ban)> kick;   // KickCMD: the chosen entry, "Ban User"
-        std::function<std::vector<std::string>()> kickEntries;          // FillKickList: entries after "Users:"
-        std::function<void()> spectate;                                 // SpecCMD
-        std::function<void()> unSpectate;                               // UnSpecCMD
-        std::function<void()> options;                                  // OptionsCMD (host)
-        std::function<std::string()> serverInfoText;                    // ServerInfoCMD (client): the host's text
-        std::function<void(const std::string& line)> chatLine;          // Enter in ChatMessageTXT
-        std::function<void()> leaveTable;                               // XButton or closing the window
+        std::function<void()> addBot;                                 // AddBotCMD
+        std::function<void(const std::string& entry, bool ban)> kick; // KickCMD: the chosen entry, "Ban User"
+        std::function<std::vector<std::string>()> kickEntries;        // FillKickList: entries after "Users:"
+        std::function<void()> spectate;                               // SpecCMD
+        std::function<void()> unSpectate;                             // UnSpecCMD
+        std::function<void()> options;                                // OptionsCMD (host)
+        std::function<std::string()> serverInfoText;           // ServerInfoCMD (client): the host's text
+        std::function<void(const std::string& line)> chatLine; // Enter in ChatMessageTXT
+        std::function<void()> leaveTable;                      // XButton or closing the window
         // The table's calls that belong to others.
         std::function<void(std::string_view soundName)> playSound;
         std::function<void()> tableShown; // the table opened: hide the lobby
@@ -115,6 +115,7 @@ class MainGame : public FramelessWindow, public TableObserver {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void Build();

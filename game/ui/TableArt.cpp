@@ -62,8 +62,8 @@ QPixmap PaintChoice(int look, int color, QSize size, State state) {
     if (state == State::Dis) {
         // Washed out, still recognisably its colour.
         const int grey = qGray(c.top.rgb());
-        c.top = QColor((c.top.red() + 2 * grey) / 3, (c.top.green() + 2 * grey) / 3, (c.top.blue() + 2 * grey) / 3,
-                       150);
+        c.top = QColor((c.top.red() + 2 * grey) / 3, (c.top.green() + 2 * grey) / 3,
+                       (c.top.blue() + 2 * grey) / 3, 150);
         c.bottom = QColor(c.top.red() * 3 / 4, c.top.green() * 3 / 4, c.top.blue() * 3 / 4, 150);
         c.text = QColor(235, 235, 235, 150);
     }

@@ -18,8 +18,8 @@ using zolu::testing_support::Harness;
 namespace {
 
 // Hebrew names as they travel: Windows-1255 bytes.
-const std::string kShira = "\xF9\xE9\xF8\xE4";      // Shira
-const std::string kAvi = "\xE0\xE1\xE9";            // Avi
+const std::string kShira = "\xF9\xE9\xF8\xE4";                        // Shira
+const std::string kAvi = "\xE0\xE1\xE9";                              // Avi
 const std::string kShalom = "\xF9\xEC\xE5\xED \xEC\xEB\xE5\xEC\xED!"; // hello everybody
 
 void Seat(Harness& h, int seat, const std::string& name, bool bot) {
@@ -62,7 +62,6 @@ void SetUpRound(Harness& h, zolu::MainGame& window) {
     Seat(h, 7, kAvi, false); // joins mid-round: waits for the next deal
     h.table.ApplyCounts(h.table.CountsText());
 
-    window.HistoryStart(14, "Starting Card");
     window.HistoryCard(18, std::string(zolu::BotNames[3]));
     window.HistoryCard(50, kShira);
     window.HistoryCard(22, "Kobi_K");
@@ -104,6 +103,17 @@ int main(int argc, char** argv) {
             menu->hide();
         }
     }
+    // A full hand scrolled to its end: the places past the last slot stay empty.
+    std::vector<zolu::CardIndex> full;
+    for (int i = 0; i < 99; ++i)
+        full.push_back(static_cast<zolu::CardIndex>(1 + i % 57));
+    h.table.ReplaceHand(0, full);
+    h.table.SetMyTurn(true);
+    h.table.ScrollHand(h.table.View().handRowMax);
+    window.SetLook(1);
+    app.processEvents();
+    ok &= Save(window, QStringLiteral("%1/table-look1-full-hand.png").arg(out));
+
     window.HistoryWindow().show();
     app.processEvents();
     ok &= Save(window.HistoryWindow(), QStringLiteral("%1/history.png").arg(out));
