@@ -3,6 +3,7 @@
 // leaves through the hooks.
 #include "game/ui/MainGame.h"
 #include "cards/Cards.h"
+#include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
 #include "game/tests/Harness.h"
 #include "game/ui/CardPicture.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -432,6 +434,15 @@ TEST_F(TableWindow, ButtonsFollowTheTablesState) {
     EXPECT_FALSE(Get<QWidget>("UnSpecCMD")->isHidden());
     // The sound and skin menus are not there yet.
     EXPECT_FALSE(Get<PicCom>("SoundAndSkinCMD")->Enabled());
+
+    // The pile opens the action history: the deal's starting card, then the
+    // end of the round (the host's watching left one player).
+    EXPECT_FALSE(window.HistoryWindow().isVisible());
+    ClickName("GameIMG");
+    EXPECT_TRUE(window.HistoryWindow().isVisible());
+    EXPECT_EQ(window.HistoryRecord().Entry(1),
+              (HistoryEntry{HistoryModel::kGameOverCard, "Game Over", true}));
+    EXPECT_EQ(window.HistoryRecord().Entry(2), (HistoryEntry{h.table.GetGameCard(), "Starting Card", true}));
 }
 
 TEST_F(TableWindow, KickFrameHandsOverTheChosenEntry) {
@@ -481,12 +492,23 @@ class ClientWindow : public TableWindow {
 };
 
 TEST_F(ClientWindow, ShowsServerInfoInsteadOfOptions) {
+    MainGame::Hooks hooks;
+    hooks.serverInfoText = [] { return "Game Name: " + kShalom + "\r\nMax Players: 8"; };
+    window.SetHooks(hooks);
     h.table.StartGame();
     EXPECT_TRUE(Get<QWidget>("OptionsCMD")->isHidden());
     EXPECT_FALSE(Get<QWidget>("ServerInfoCMD")->isHidden());
     EXPECT_FALSE(Get<PicCom>("DealCMD")->Enabled());
     EXPECT_FALSE(Get<PicCom>("AddBotCMD")->Enabled());
     EXPECT_FALSE(Get<PicCom>("KickMenuCMD")->Enabled());
+
+    Click(Get<PicCom>("MenuCMD"));
+    ClickName("ServerInfoCMD");
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "ZOLU");
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_EQ(box->text(), "Game Name: " + kShalomText + "\r\nMax Players: 8");
 }
 
 // ---- the two looks -------------------------------------------------------------------------------
