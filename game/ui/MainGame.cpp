@@ -1,0 +1,780 @@
+#include "game/ui/MainGame.h"
+
+#include "cards/Cards.h"
+#include "cards/ui/History.h"
+#include "cards/ui/PicCom.h"
+#include "common/Text1255.h"
+#include "game/Hand.h"
+#include "game/Table.h"
+#include "game/ui/CardPicture.h"
+#include "game/ui/ChatLine.h"
+#include "game/ui/TableArt.h"
+#include "game/ui/TableLayout.h"
+#include "ui/Messages.h"
+#include "ui/WindowArt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextOption>
+#include <QWheelEvent>
+
+namespace zolu {
+namespace {
+
+constexpr int kHandPictures = 16;
+constexpr int kPicturesPerRow = 8;
+// A chat line goes out as one message; this keeps it well inside a frame.
+constexpr int kChatLineLength = 250;
+constexpr int kChatLinesKept = 1000;
+
+const QString kWindowTitle = QStringLiteral("ZOLU Table");
+
+QFont UiFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+void SetPictures(PicCom& button, const art::ButtonPictures& pics) {
+    button.SetPictures(pics.up, pics.down, pics.dis);
+}
+
+// One label of the seat chart: its palette's window and text colours are the
+// colours the chart gives it, painted as a rounded tile.
+class ChartLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+    void SetColours(const LabelLook& look) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, ToQColor(look.back));
+        pal.setColor(QPalette::WindowText, ToQColor(look.text));
+        setPalette(pal);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            const QColor back = palette().color(QPalette::Window);
+            QLinearGradient fill(box.topLeft(), box.bottomLeft());
+            fill.setColorAt(0.0, back.lighter(112));
+            fill.setColorAt(1.0, back.darker(108));
+            p.setBrush(fill);
+            p.setPen(QPen(QColor(0, 0, 0, 110), 1));
+            p.drawRoundedRect(box, 4, 4);
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
+// The panels the menus open in: a dark rounded plate with a title.
+class MenuPanel : public QFrame {
+  public:
+    MenuPanel(const QString& title, QWidget* parent) : QFrame(parent), title_(title) {}
+    void SetLook(int look) {
+        look_ = look;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        const bool felt = look_ == 2;
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0.0, felt ? QColor(92, 58, 28) : QColor(40, 24, 120));
+        fill.setColorAt(1.0, felt ? QColor(58, 34, 14) : QColor(14, 8, 56));
+        p.setBrush(fill);
+        p.setPen(QPen(felt ? QColor(214, 170, 84) : QColor(232, 193, 90), 1.5));
+        p.drawRoundedRect(box, 8, 8);
+        if (!title_.isEmpty()) {
+            p.setFont(UiFont(13, true));
+            p.setPen(felt ? QColor(246, 212, 126) : QColor(240, 208, 120));
+            p.drawText(QRectF(box.left() + 12, box.top() + 4, box.width() - 24, 22),
+                       Qt::AlignLeft | Qt::AlignVCenter, title_);
+            p.setPen(QPen(QColor(232, 193, 90, 90), 1));
+            p.drawLine(QPointF(box.left() + 10, box.top() + 27), QPointF(box.right() - 10, box.top() + 27));
+        }
+    }
+
+  private:
+    QString title_;
+    int look_ = 1;
+};
+
+MenuPanel* AsPanel(QFrame* frame) {
+    return static_cast<MenuPanel*>(frame);
+}
+
+} // namespace
+
+MainGame::MainGame(Table& table, Cards& cardPack, QWidget* parent)
+    : FramelessWindow(parent), table_(table), cardPack_(cardPack) {
+    setObjectName(QStringLiteral("MainGame"));
+    setWindowTitle(kWindowTitle);
+    cardKeys_.fill(-1);
+    history_ = new History(historyModel_, cardPack_, this);
+    Build();
+    table_.SetObserver(this);
+    SetLook(1);
+    ReplaceFrames();
+    Redraw();
+}
+
+MainGame::~MainGame() {
+    table_.SetObserver(nullptr);
+}
+
+// ---- building ------------------------------------------------------------------
+
+void MainGame::Build() {
+    xButton_ = AddCloseButton(QStringLiteral("XButton"));
+    minButton2_ = AddMinimiseButton(QStringLiteral("MinButton2"));
+    connect(xButton_, &PicCom::Click, this, [this] {
+        if (hooks_.leaveTable) hooks_.leaveTable();
+    });
+    BuildChart();
+    BuildPile();
+    BuildHand();
+    BuildChat();
+    BuildMenu();
+    BuildKick();
+}
+
+void MainGame::BuildChart() {
+    const char* headers[] = {"Player", "Cards", "Score"};
+    for (size_t i = 0; i < chartHeader_.size(); ++i) {
+        chartHeader_[i] = new QLabel(QString::fromLatin1(headers[i]), this);
+        chartHeader_[i]->setFont(UiFont(11, true));
+        chartHeader_[i]->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignBottom
+                                             : Qt::AlignCenter | Qt::AlignBottom);
+    }
+    for (size_t s = 0; s < 8; ++s) {
+        const QString n = QString::number(s);
+        turnIMG_[s] = new QLabel(this);
+        turnIMG_[s]->setObjectName(QStringLiteral("TurnIMG") + n);
+        turnIMG_[s]->setAlignment(Qt::AlignCenter);
+        turnIMG_[s]->hide();
+
+        auto* name = new ChartLabel(this);
+        name->setObjectName(QStringLiteral("UserNameLBL") + n);
+        name->setFont(UiFont(12, true));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        name->setIndent(7);
+        userNameLBL_[s] = name;
+
+        auto* cards = new ChartLabel(this);
+        cards->setObjectName(QStringLiteral("CardsLeftLBL") + n);
+        cards->setFont(UiFont(12, true));
+        cards->setAlignment(Qt::AlignCenter);
+        cardsLeftLBL_[s] = cards;
+
+        auto* score = new ChartLabel(this);
+        score->setObjectName(QStringLiteral("ScoreLBL") + n);
+        score->setFont(UiFont(12, true));
+        score->setAlignment(Qt::AlignCenter);
+        scoreLBL_[s] = score;
+    }
+}
+
+void MainGame::BuildPile() {
+    gameIMG_ = new CardPicture(this);
+    gameIMG_->setObjectName(QStringLiteral("GameIMG"));
+    gameIMG_->setToolTip(QStringLiteral("Action History"));
+    connect(gameIMG_, &CardPicture::Clicked, this, [this] {
+        history_->show();
+        history_->raise();
+    });
+
+    takeCardIMG_ = new CardPicture(this);
+    takeCardIMG_->setObjectName(QStringLiteral("TakeCardIMG"));
+    connect(takeCardIMG_, &CardPicture::Clicked, this, [this] { table_.DrawFromPile(); });
+
+    takeCardLBL_ = new QLabel(this);
+    takeCardLBL_->setObjectName(QStringLiteral("TakeCardLBL"));
+    takeCardLBL_->setAlignment(Qt::AlignCenter);
+    takeCardLBL_->setFont(UiFont(12, true));
+
+    historyCMD_ = new PicCom(this);
+    historyCMD_->setObjectName(QStringLiteral("HistoryCMD"));
+    connect(historyCMD_, &PicCom::Click, this, [this] {
+        history_->show();
+        history_->raise();
+    });
+
+    yourTurnLBL_ = new PicCom(this);
+    yourTurnLBL_->setObjectName(QStringLiteral("YourTurnLBL"));
+
+    endTurnCMD_ = new PicCom(this);
+    endTurnCMD_->setObjectName(QStringLiteral("EndTurnCMD"));
+    connect(endTurnCMD_, &PicCom::Click, this, [this] { table_.EndRun(); });
+
+    dealCMD_ = new PicCom(this);
+    dealCMD_->setObjectName(QStringLiteral("DealCMD"));
+    connect(dealCMD_, &PicCom::Click, this, [this] { table_.Deal(); });
+
+    colorChangerLBL_ = new QLabel(QStringLiteral("Color Changer"), this);
+    colorChangerLBL_->setObjectName(QStringLiteral("ColorChangerLBL"));
+    colorChangerLBL_->setAlignment(Qt::AlignCenter);
+    colorChangerLBL_->setFont(UiFont(12, true));
+    for (size_t i = 0; i < colorChangerCMD_.size(); ++i) {
+        colorChangerCMD_[i] = new PicCom(this);
+        colorChangerCMD_[i]->setObjectName(QStringLiteral("ColorChangerCMD%1").arg(i));
+        connect(colorChangerCMD_[i], &PicCom::Click, this,
+                [this, i] { table_.ChooseColor(static_cast<int>(i)); });
+    }
+
+    menuCMD_ = new PicCom(this);
+    menuCMD_->setObjectName(QStringLiteral("MenuCMD"));
+    connect(menuCMD_, &PicCom::Click, this, [this] { ShowMenu(true); });
+}
+
+void MainGame::BuildHand() {
+    for (size_t k = 0; k < cardPic_.size(); ++k) {
+        cardPic_[k] = new CardPicture(this);
+        cardPic_[k]->setObjectName(QStringLiteral("CardPic%1").arg(k + 1));
+        const int picture = static_cast<int>(k) + 1;
+        connect(cardPic_[k], &CardPicture::Clicked, this, [this, picture] {
+            // Near the end of a full hand the second row reaches past the last
+            // slot; those places are empty and lay nothing.
+            if (kPicturesPerRow * table_.View().handRow + picture > Hand::kSlots) return;
+            table_.ClickCardPic(picture);
+        });
+    }
+    cardsScroll_ = new QScrollBar(Qt::Vertical, this);
+    cardsScroll_->setObjectName(QStringLiteral("CardsScroll"));
+    cardsScroll_->setSingleStep(1);
+    cardsScroll_->setPageStep(1);
+    connect(cardsScroll_, &QScrollBar::valueChanged, this, [this](int row) { table_.ScrollHand(row); });
+}
+
+void MainGame::BuildChat() {
+    chatTXT_ = new QPlainTextEdit(this);
+    chatTXT_->setObjectName(QStringLiteral("ChatTXT"));
+    chatTXT_->setReadOnly(true);
+    chatTXT_->setUndoRedoEnabled(false);
+    chatTXT_->setMaximumBlockCount(kChatLinesKept);
+    chatTXT_->setFont(UiFont(12, false));
+    chatTXT_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    chatMessageTXT_ = new ChatLine(kChatLineLength, this);
+    chatMessageTXT_->setObjectName(QStringLiteral("ChatMessageTXT"));
+    chatMessageTXT_->setFont(UiFont(12, false));
+    chatMessageTXT_->setPlaceholderText(QStringLiteral("Type here and press Enter"));
+    connect(chatMessageTXT_, &QLineEdit::returnPressed, this, &MainGame::SendChatLine);
+}
+
+void MainGame::BuildMenu() {
+    menuFRM_ = new MenuPanel(QStringLiteral("Menu"), this);
+    menuFRM_->setObjectName(QStringLiteral("MenuFRM"));
+    menuFRM_->hide();
+
+    auto make = [this](const char* name) {
+        auto* b = new PicCom(menuFRM_);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    soundAndSkinCMD_ = make("SoundAndSkinCMD");
+    addBotCMD_ = make("AddBotCMD");
+    serverInfoCMD_ = make("ServerInfoCMD");
+    optionsCMD_ = make("OptionsCMD");
+    specCMD_ = make("SpecCMD");
+    unSpecCMD_ = make("UnSpecCMD");
+    kickMenuCMD_ = make("KickMenuCMD");
+    closeMenuCMD_ = make("CloseMenuCMD");
+
+    connect(soundAndSkinCMD_, &PicCom::Click, this, [this] {
+        soundAndSkinFRM_->show();
+        soundAndSkinFRM_->raise();
+    });
+    connect(addBotCMD_, &PicCom::Click, this, [this] {
+        if (hooks_.addBot) hooks_.addBot();
+        AfterMenuAction();
+    });
+    connect(serverInfoCMD_, &PicCom::Click, this, [this] {
+        const std::string text = hooks_.serverInfoText ? hooks_.serverInfoText() : std::string();
+        ShowZoluMessage(this, MessageKind::Notice, std::string_view(text));
+    });
+    connect(optionsCMD_, &PicCom::Click, this, [this] {
+        if (hooks_.options) hooks_.options();
+        AfterMenuAction();
+    });
+    connect(specCMD_, &PicCom::Click, this, [this] {
+        if (hooks_.spectate) hooks_.spectate();
+        AfterMenuAction();
+    });
+    connect(unSpecCMD_, &PicCom::Click, this, [this] {
+        if (hooks_.unSpectate) hooks_.unSpectate();
+        AfterMenuAction();
+    });
+    connect(kickMenuCMD_, &PicCom::Click, this, [this] {
+        PlaySound("Select Target");
+        FillKickList();
+        kickFRM_->show();
+        kickFRM_->raise();
+    });
+    connect(closeMenuCMD_, &PicCom::Click, this, [this] { ShowMenu(false); });
+
+    // Filled by the sound and skin menus; empty until then.
+    soundAndSkinFRM_ = new MenuPanel(QStringLiteral("Sound and Skin Configurations"), this);
+    soundAndSkinFRM_->setObjectName(QStringLiteral("SoundAndSkinFRM"));
+    soundFRM_ = new MenuPanel(QString(), this);
+    soundFRM_->setObjectName(QStringLiteral("SoundFRM"));
+    skinsFRM_ = new MenuPanel(QString(), this);
+    skinsFRM_->setObjectName(QStringLiteral("SkinsFRM"));
+    for (QFrame* f : {soundAndSkinFRM_, soundFRM_, skinsFRM_})
+        f->hide();
+}
+
+void MainGame::BuildKick() {
+    kickFRM_ = new MenuPanel(QStringLiteral("Kick"), this);
+    kickFRM_->setObjectName(QStringLiteral("KickFRM"));
+    kickFRM_->hide();
+
+    kickCoMBo_ = new QComboBox(kickFRM_);
+    kickCoMBo_->setObjectName(QStringLiteral("KickCoMBo"));
+    kickCoMBo_->setEditable(false); // typing into the list changes nothing
+    kickCoMBo_->setFont(UiFont(12, false));
+    connect(kickCoMBo_, &QComboBox::currentIndexChanged, this, [this] { UpdateKickButton(); });
+
+    banCHK_ = new QCheckBox(QStringLiteral("Ban User"), kickFRM_);
+    banCHK_->setObjectName(QStringLiteral("BanCHK"));
+    banCHK_->setFont(UiFont(12, true));
+
+    kickCMD_ = new PicCom(kickFRM_);
+    kickCMD_->setObjectName(QStringLiteral("KickCMD"));
+    connect(kickCMD_, &PicCom::Click, this, [this] {
+        const int entry = kickCoMBo_->currentIndex();
+        if (entry <= 0 || !hooks_.kick) return;
+        const QByteArray bytes = kickCoMBo_->itemData(entry).toByteArray();
+        hooks_.kick(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), banCHK_->isChecked());
+    });
+
+    closeKickCMD_ = new PicCom(kickFRM_);
+    closeKickCMD_->setObjectName(QStringLiteral("CloseKickCMD"));
+    connect(closeKickCMD_, &PicCom::Click, kickFRM_, &QWidget::hide);
+}
+
+// ---- looks ------------------------------------------------------------------------
+
+void MainGame::SetLook(int look) {
+    look_ = look == 2 ? 2 : 1;
+    layout_ = &LayoutOf(look_);
+    setFixedSize(layout_->window);
+    PaintLook();
+    PlaceControls();
+    ReplaceFrames();
+    // The look decides the seat labels' normal colour; the table keeps it.
+    table_.SetSeatLabelColor(layout_->seatLabelColor);
+    Redraw();
+}
+
+// Pictures and colours of the look: the background with its panels, every
+// button, the arrows and the text fields.
+void MainGame::PaintLook() {
+    const TableLayout& L = *layout_;
+    const bool felt = look_ == 2;
+
+    QPixmap back = art::WindowBackground(look_, L.window, kWindowTitle);
+    {
+        QPainter p(&back);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor plate = felt ? QColor(10, 40, 14, 70) : QColor(6, 2, 30, 110);
+        const QColor rim = felt ? QColor(246, 212, 126, 90) : QColor(232, 193, 90, 80);
+        auto panel = [&](QRectF r) {
+            p.setBrush(plate);
+            p.setPen(QPen(rim, 1));
+            p.drawRoundedRect(r, 10, 10);
+        };
+        // Behind the seat chart, the pile, the hand and the colour choices.
+        panel(QRectF(L.chartFirstRow.x() - 8, L.chartFirstRow.y() - 26,
+                     L.scoreLeft + L.scoreWidth - L.chartFirstRow.x() + 16,
+                     7 * L.rowPitch + L.rowHeight + 34));
+        const QRect pile = L.gameCardPos.united(L.takeCardPos).united(L.takeCardCaption).united(L.deal);
+        panel(QRectF(pile).adjusted(-14, -6, 14, 8));
+        const int handWidth = kPicturesPerRow * L.cardCell.width() + (kPicturesPerRow - 1) * L.cardGap + 24;
+        panel(QRectF(L.cardsPanel.x() - 8, L.cardsPanel.y() - 8, handWidth + 16,
+                     2 * L.cardCell.height() + L.cardGap + 16));
+        const QRect colours(L.colorButtons, QSize(2 * L.colorButton.width() + L.colorGap,
+                                                  2 * L.colorButton.height() + L.colorGap));
+        const QRect side = (L.colorCaptionShown ? colours.united(L.colorCaption) : colours).united(L.endTurn);
+        panel(QRectF(side).adjusted(-8, -8, 8, 8));
+    }
+    SetBackground(back);
+
+    SetPictures(*xButton_, art::CloseButton(look_));
+    SetPictures(*minButton2_, art::MinimiseButton(look_));
+
+    auto text = [&](PicCom* b, const char* caption, QSize size) {
+        SetPictures(*b, art::TextButton(look_, QString::fromLatin1(caption), size));
+        b->resize(size);
+    };
+    text(endTurnCMD_, "End Turn", L.endTurn.size());
+    text(dealCMD_, "Deal", L.deal.size());
+    text(historyCMD_, "History", L.historyButton.size());
+    text(menuCMD_, "Menu", L.menuButton.size());
+    SetPictures(*yourTurnLBL_, art::YourTurnSign(look_, L.yourTurn.size()));
+    for (size_t i = 0; i < colorChangerCMD_.size(); ++i)
+        SetPictures(*colorChangerCMD_[i], art::ColorChoice(look_, static_cast<int>(i), L.colorButton));
+
+    const int half = (L.menuFrame.width() - 24 - 8) / 2;
+    const QSize menuButton(half, 30);
+    text(soundAndSkinCMD_, "Sound & Skin", menuButton);
+    text(addBotCMD_, "Add Bot", menuButton);
+    text(serverInfoCMD_, "Server Info", menuButton);
+    text(optionsCMD_, "Options", menuButton);
+    text(specCMD_, "Spectate", menuButton);
+    text(unSpecCMD_, "Play Again", menuButton);
+    text(kickMenuCMD_, "Kick...", menuButton);
+    text(closeMenuCMD_, "Close", QSize(110, 28));
+    text(kickCMD_, "Kick", menuButton);
+    text(closeKickCMD_, "Close", menuButton);
+
+    const QPixmap arrow = art::TurnArrow(look_, QSize(L.arrowWidth, L.rowHeight - 4));
+    for (QLabel* a : turnIMG_)
+        a->setPixmap(arrow);
+
+    const art::LookColors colours = art::ColorsOf(look_);
+    for (QLabel* h : chartHeader_) {
+        QPalette pal = h->palette();
+        pal.setColor(QPalette::WindowText, colours.accent);
+        h->setPalette(pal);
+    }
+    for (QLabel* l : {takeCardLBL_, colorChangerLBL_}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colours.accent);
+        pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                     felt ? QColor(150, 180, 140) : QColor(120, 112, 170));
+        l->setPalette(pal);
+    }
+    QPalette checkPal = banCHK_->palette();
+    checkPal.setColor(QPalette::WindowText, colours.text);
+    banCHK_->setPalette(checkPal);
+
+    const QString field =
+        felt ? QStringLiteral("rgba(18, 52, 22, 215)") : QStringLiteral("rgba(10, 4, 52, 215)");
+    const QString border = felt ? QStringLiteral("rgb(214, 170, 84)") : QStringLiteral("rgb(232, 193, 90)");
+    const QString ink = felt ? QStringLiteral("rgb(250, 240, 210)") : QStringLiteral("rgb(235, 230, 255)");
+    const QString box = QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
+                                       " selection-background-color: %3; selection-color: black;")
+                            .arg(field, ink, border);
+    chatTXT_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 2px; }").arg(box));
+    chatMessageTXT_->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 1px 6px; }"
+                                                  " QLineEdit:read-only { color: gray; }")
+                                       .arg(box));
+    cardsScroll_->setStyleSheet(
+        QStringLiteral(
+            "QScrollBar:vertical { background: %1; border: 1px solid %2; border-radius: 6px; width: 16px; }"
+            " QScrollBar::handle:vertical { background: %2; border-radius: 5px; min-height: 24px;"
+            " margin: 2px; }"
+            " QScrollBar::handle:vertical:disabled { background: transparent; }"
+            " QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"
+            " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(field, border));
+    for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
+        AsPanel(f)->SetLook(look_);
+}
+
+void MainGame::PlaceControls() {
+    const TableLayout& L = *layout_;
+    const int x0 = L.chartFirstRow.x();
+    const int headerTop = L.chartFirstRow.y() - 20;
+    for (QLabel* h : chartHeader_)
+        h->setVisible(L.chartHeader);
+    chartHeader_[0]->setGeometry(L.nameLeft + 4, headerTop, L.nameWidth, 18);
+    chartHeader_[1]->setGeometry(L.cardsLeft, headerTop, L.cardsWidth, 18);
+    chartHeader_[2]->setGeometry(L.scoreLeft, headerTop, L.scoreWidth, 18);
+    for (size_t s = 0; s < 8; ++s) {
+        const int y = L.chartFirstRow.y() + static_cast<int>(s) * L.rowPitch;
+        turnIMG_[s]->setGeometry(x0, y, L.arrowWidth, L.rowHeight);
+        userNameLBL_[s]->setGeometry(L.nameLeft, y, L.nameWidth, L.rowHeight);
+        cardsLeftLBL_[s]->setGeometry(L.cardsLeft, y, L.cardsWidth, L.rowHeight);
+        scoreLBL_[s]->setGeometry(L.scoreLeft, y, L.scoreWidth, L.rowHeight);
+    }
+
+    gameIMG_->setGeometry(L.gameCardPos);
+    takeCardIMG_->setGeometry(L.takeCardPos);
+    takeCardLBL_->setGeometry(L.takeCardCaption);
+    historyCMD_->setGeometry(L.historyButton);
+    yourTurnLBL_->setGeometry(L.yourTurn);
+    endTurnCMD_->setGeometry(L.endTurn);
+    dealCMD_->setGeometry(L.deal);
+
+    const QSize cell = L.cardCell;
+    for (int k = 0; k < kHandPictures; ++k) {
+        const int row = k / kPicturesPerRow, col = k % kPicturesPerRow;
+        const QPoint at =
+            L.cardsPanel + QPoint(col * (cell.width() + L.cardGap), row * (cell.height() + L.cardGap));
+        // Two pixels of room on each side for the lifted card and its shadow.
+        cardPic_[static_cast<size_t>(k)]->setGeometry(QRect(at, cell).adjusted(-2, -3, 2, 3));
+    }
+    const int handRight =
+        L.cardsPanel.x() + kPicturesPerRow * cell.width() + (kPicturesPerRow - 1) * L.cardGap;
+    cardsScroll_->setGeometry(handRight + L.cardGap, L.cardsPanel.y(), 18, 2 * cell.height() + L.cardGap);
+
+    colorChangerLBL_->setGeometry(L.colorCaption);
+    colorChangerLBL_->setVisible(L.colorCaptionShown);
+    for (int i = 0; i < 4; ++i) {
+        const QPoint at = L.colorButtons + QPoint((i % 2) * (L.colorButton.width() + L.colorGap),
+                                                  (i / 2) * (L.colorButton.height() + L.colorGap));
+        colorChangerCMD_[static_cast<size_t>(i)]->setGeometry(QRect(at, L.colorButton));
+    }
+    menuCMD_->setGeometry(L.menuButton);
+
+    chatTXT_->setGeometry(L.chatBox);
+    chatMessageTXT_->setGeometry(L.chatLine);
+
+    // The menu's buttons: two columns under its title, Close at the bottom.
+    const int w = L.menuFrame.width();
+    const int half = (w - 24 - 8) / 2;
+    auto cell2 = [&](int row, int col) { return QPoint(12 + col * (half + 8), 36 + row * 38); };
+    soundAndSkinCMD_->move(cell2(0, 0));
+    addBotCMD_->move(cell2(0, 1));
+    optionsCMD_->move(cell2(1, 0));
+    serverInfoCMD_->move(cell2(1, 0)); // only one of the pair shows
+    specCMD_->move(cell2(1, 1));
+    unSpecCMD_->move(cell2(1, 1)); // only one of the pair shows
+    kickMenuCMD_->move(cell2(2, 0));
+    closeMenuCMD_->move((w - closeMenuCMD_->width()) / 2,
+                        L.menuFrame.height() - closeMenuCMD_->height() - 12);
+
+    kickCoMBo_->setGeometry(12, 36, w - 24, 26);
+    banCHK_->setGeometry(14, 70, w - 28, 24);
+    kickCMD_->move(cell2(2, 0));
+    closeKickCMD_->move(cell2(2, 1));
+}
+
+void MainGame::ReplaceFrames() {
+    if (!layout_) return;
+    for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
+        f->setGeometry(QRect(layout_->menuStart, layout_->menuFrame));
+}
+
+void MainGame::SetChatRightToLeft(bool rightToLeft) {
+    chatRightToLeft_ = rightToLeft;
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment side = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    QTextOption option = chatTXT_->document()->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setAlignment(side);
+    chatTXT_->document()->setDefaultTextOption(option);
+    chatTXT_->setLayoutDirection(direction);
+    chatMessageTXT_->setLayoutDirection(direction);
+    chatMessageTXT_->setAlignment(side | Qt::AlignVCenter);
+}
+
+void MainGame::SkinUpdated() {
+    cardKeys_.fill(-1);
+    Redraw();
+    history_->SkinUpdated();
+}
+
+void MainGame::SetSoundAndSkinReady(bool ready) {
+    soundAndSkinReady_ = ready;
+    soundAndSkinCMD_->SetEnabled(ready);
+}
+
+// ---- drawing the table ---------------------------------------------------------------
+
+const QPixmap& MainGame::CardPixmap(CardIndex card) {
+    if (!IsCardIndex(card)) card = kCardBack;
+    cardPack_.LoadPic(card);
+    const QImage& image = cardPack_.MainPic();
+    const auto i = static_cast<size_t>(card);
+    if (cardKeys_[i] != image.cacheKey()) {
+        cardPixmaps_[i] = QPixmap::fromImage(image);
+        cardKeys_[i] = image.cacheKey();
+    }
+    return cardPixmaps_[i];
+}
+
+void MainGame::Redraw() {
+    if (!layout_) return;
+    const TableView& view = table_.View();
+    DrawChart(view);
+    DrawHand(view);
+    DrawButtons(view);
+}
+
+void MainGame::DrawChart(const TableView& view) {
+    for (size_t s = 0; s < 8; ++s) {
+        const SeatChartRow& row = view.chart[s];
+        userNameLBL_[s]->setText(FromWire(row.name));
+        scoreLBL_[s]->setText(FromWire(row.score));
+        cardsLeftLBL_[s]->setText(FromWire(row.cardsLeft));
+        static_cast<ChartLabel*>(userNameLBL_[s])->SetColours(row.look);
+        static_cast<ChartLabel*>(scoreLBL_[s])->SetColours(row.look);
+        static_cast<ChartLabel*>(cardsLeftLBL_[s])->SetColours(row.cardsLook);
+        turnIMG_[s]->setVisible(row.turnArrow);
+    }
+}
+
+void MainGame::DrawHand(const TableView& view) {
+    {
+        const QSignalBlocker quiet(cardsScroll_);
+        cardsScroll_->setRange(0, view.handRowMax);
+        cardsScroll_->setValue(view.handRow);
+    }
+    cardsScroll_->setEnabled(view.handScrollEnabled);
+    for (int k = 1; k <= kHandPictures; ++k) {
+        CardPicture* pic = cardPic_[static_cast<size_t>(k - 1)];
+        if (kPicturesPerRow * view.handRow + k > Hand::kSlots) {
+            pic->SetPicture(QPixmap());
+            pic->setEnabled(false);
+            continue;
+        }
+        pic->SetPicture(CardPixmap(table_.HandPicture(k)));
+        pic->setEnabled(view.cardPicEnabled[static_cast<size_t>(k - 1)]);
+    }
+}
+
+void MainGame::DrawButtons(const TableView& view) {
+    gameIMG_->SetPicture(CardPixmap(view.pileCard));
+    takeCardIMG_->SetPicture(CardPixmap(kCardBack));
+    takeCardIMG_->setEnabled(view.takeCardEnabled);
+    takeCardLBL_->setText(QString::fromLatin1(view.takeCardCaption.c_str()));
+    takeCardLBL_->setEnabled(view.takeCardEnabled);
+    endTurnCMD_->SetEnabled(view.endTurnEnabled);
+    for (PicCom* b : colorChangerCMD_)
+        b->SetEnabled(view.colorButtonsEnabled);
+    colorChangerLBL_->setEnabled(view.colorButtonsEnabled);
+    yourTurnLBL_->SetEnabled(view.yourTurnLit);
+    dealCMD_->SetEnabled(view.dealEnabled);
+
+    specCMD_->setVisible(view.specShown);
+    unSpecCMD_->setVisible(view.unSpecShown);
+    specCMD_->SetEnabled(view.specEnabled);
+    unSpecCMD_->SetEnabled(view.unSpecEnabled);
+    addBotCMD_->SetEnabled(view.addBotEnabled);
+    kickMenuCMD_->SetEnabled(view.kickMenuEnabled);
+    serverInfoCMD_->setVisible(view.serverInfoShown);
+    optionsCMD_->setVisible(view.optionsShown);
+    soundAndSkinCMD_->SetEnabled(soundAndSkinReady_);
+    UpdateKickButton();
+
+    if (view.muted && !wasMuted_) chatMessageTXT_->clear();
+    chatMessageTXT_->setReadOnly(view.muted);
+    wasMuted_ = view.muted;
+}
+
+// ---- menus and chat -------------------------------------------------------------------
+
+void MainGame::ShowMenu(bool shown) {
+    menuFRM_->setVisible(shown);
+    if (shown) menuFRM_->raise();
+    // The menu button is off exactly while its menu is open, in either look,
+    // so the menu can always be opened again.
+    menuCMD_->SetEnabled(!shown);
+}
+
+void MainGame::AfterMenuAction() {
+    ShowMenu(false);
+}
+
+void MainGame::FillKickList() {
+    const QSignalBlocker quiet(kickCoMBo_);
+    kickCoMBo_->clear();
+    kickCoMBo_->addItem(QStringLiteral("Users:"));
+    if (hooks_.kickEntries) {
+        for (const std::string& entry : hooks_.kickEntries())
+            kickCoMBo_->addItem(FromWire(entry),
+                                QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+    }
+    kickCoMBo_->setCurrentIndex(0);
+    UpdateKickButton();
+}
+
+void MainGame::UpdateKickButton() {
+    kickCMD_->SetEnabled(table_.View().kickEnabled && kickCoMBo_->currentIndex() > 0);
+}
+
+void MainGame::SendChatLine() {
+    if (chatMessageTXT_->isReadOnly()) return;
+    const std::string line = ToWire(chatMessageTXT_->text());
+    chatMessageTXT_->clear();
+    if (hooks_.chatLine) hooks_.chatLine(line);
+}
+
+void MainGame::wheelEvent(QWheelEvent* event) {
+    // The wheel over the hand turns its rows, as the scroll bar beside it does.
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0 && cardsScroll_->isEnabled()) cardsScroll_->setValue(cardsScroll_->value() - steps);
+    event->accept();
+}
+
+void MainGame::closeEvent(QCloseEvent* event) {
+    // The table is never closed by the window system: leaving goes back to the lobby.
+    event->ignore();
+    if (hooks_.leaveTable) hooks_.leaveTable();
+}
+
+// ---- the table's calls ------------------------------------------------------------------
+
+void MainGame::TableChanged() {
+    Redraw();
+}
+
+void MainGame::PlaySound(std::string_view soundName) {
+    if (hooks_.playSound) hooks_.playSound(soundName);
+}
+
+void MainGame::AppendChat(std::string_view line) {
+    chatTXT_->appendPlainText(FromWire(line));
+    QScrollBar* bar = chatTXT_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void MainGame::ClearChat() {
+    chatTXT_->clear();
+    chatMessageTXT_->clear();
+}
+
+void MainGame::HistoryReset() {
+    history_->ResetHistoryCards();
+}
+
+void MainGame::HistoryCard(CardIndex card, std::string_view who) {
+    history_->AddCard(card, std::string(who), false);
+}
+
+void MainGame::HistoryStart(int16_t value, std::string_view text) {
+    history_->AddCard(value, std::string(text), true);
+}
+
+void MainGame::ShowTable() {
+    ReplaceFrames();
+    show();
+    raise();
+    activateWindow();
+    if (hooks_.tableShown) hooks_.tableShown();
+}
+
+void MainGame::StartMusic() {
+    if (hooks_.startMusic) hooks_.startMusic();
+}
+
+void MainGame::RefillKickList() {
+    FillKickList();
+}
+
+void MainGame::UpdateOnlineGame() {
+    if (hooks_.updateOnlineGame) hooks_.updateOnlineGame();
+}
+
+} // namespace zolu

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "cards/HistoryModel.h"
+#include "game/TableView.h"
+#include "ui/FramelessWindow.h"
+
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace zolu {
+
+class Cards;
+class CardPicture;
+class ChatLine;
+class History;
+class PicCom;
+class Table;
+struct TableLayout;
+
+// The game table's window. It draws what the table shows (Table::View() and
+// the hand pictures) and hands the player's clicks to the table's operations;
+// no rule of the game lives here. What reaches beyond the table - the chat
+// logic, bots, kicks, spectating (which travel over the network), the options
+// dialog, the lobby - goes out through the hooks, which the program wires.
+//
+// Control names follow the game's own: UserNameLBL0..7, ScoreLBL0..7,
+// CardsLeftLBL0..7, TurnIMG0..7, GameIMG, TakeCardIMG, TakeCardLBL,
+// CardPic1..16, CardsScroll, YourTurnLBL, ColorChangerCMD0..3,
+// ColorChangerLBL, EndTurnCMD, DealCMD, HistoryCMD, MenuCMD, ChatTXT,
+// ChatMessageTXT, MenuFRM (SoundAndSkinCMD, AddBotCMD, ServerInfoCMD,
+// OptionsCMD, SpecCMD, UnSpecCMD, KickMenuCMD, CloseMenuCMD), KickFRM
+// (KickCoMBo, BanCHK, KickCMD, CloseKickCMD), SoundAndSkinFRM, SoundFRM,
+// SkinsFRM, XButton, MinButton2.
+class MainGame : public FramelessWindow, public TableObserver {
+    Q_OBJECT
+
+  public:
+    struct Hooks {
+        // Menu buttons whose work crosses the network or other windows.
+        std::function<void()> addBot;                                 // AddBotCMD
+        std::function<void(const std::string& entry, bool ban)> kick; // KickCMD: the chosen entry, "Ban User"
+        std::function<std::vector<std::string>()> kickEntries;        // FillKickList: entries after "Users:"
+        std::function<void()> spectate;                               // SpecCMD
+        std::function<void()> unSpectate;                             // UnSpecCMD
+        std::function<void()> options;                                // OptionsCMD (host)
+        std::function<std::string()> serverInfoText;           // ServerInfoCMD (client): the host's text
+        std::function<void(const std::string& line)> chatLine; // Enter in ChatMessageTXT
+        std::function<void()> leaveTable;                      // XButton or closing the window
+        // The table's calls that belong to others.
+        std::function<void(std::string_view soundName)> playSound;
+        std::function<void()> tableShown; // the table opened: hide the lobby
+        std::function<void()> startMusic;
+        std::function<void()> updateOnlineGame;
+    };
+
+    // Becomes `table`'s observer; `table` and `cardPack` must outlive the window.
+    // Created in look 1.
+    MainGame(Table& table, Cards& cardPack, QWidget* parent = nullptr);
+    ~MainGame() override;
+
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // Window look 1 or 2: pictures, positions, sizes and the seat labels'
+    // normal colour (which the table keeps as SeatLabelColor).
+    void SetLook(int look);
+    int Look() const { return look_; }
+    // Puts every menu frame where the look opens menus.
+    void ReplaceFrames();
+
+    // The chat box and line written right to left (Hebrew) or left to right.
+    void SetChatRightToLeft(bool rightToLeft);
+    bool ChatRightToLeft() const { return chatRightToLeft_; }
+
+    // Call after the card pack's active set changed: every card is drawn again.
+    void SkinUpdated();
+
+    // The frames the sound and skin menus are built into. They open from
+    // MenuFRM's SoundAndSkinCMD, which stays off until SetSoundAndSkinReady.
+    QFrame* SoundAndSkinFrame() const { return soundAndSkinFRM_; }
+    QFrame* SoundFrame() const { return soundFRM_; }
+    QFrame* SkinsFrame() const { return skinsFRM_; }
+    void SetSoundAndSkinReady(bool ready);
+
+    History& HistoryWindow() const { return *history_; }
+    HistoryModel& HistoryRecord() { return historyModel_; }
+
+    // The kick list again, from the kickEntries hook (also on the table's request).
+    void FillKickList();
+
+    // TableObserver
+    void TableChanged() override;
+    void PlaySound(std::string_view soundName) override;
+    void AppendChat(std::string_view line) override;
+    void ClearChat() override;
+    void HistoryReset() override;
+    void HistoryCard(CardIndex card, std::string_view who) override;
+    void HistoryStart(int16_t value, std::string_view text) override;
+    void ShowTable() override;
+    void StartMusic() override;
+    void RefillKickList() override;
+    void UpdateOnlineGame() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    void Build();
+    void BuildChart();
+    void BuildPile();
+    void BuildHand();
+    void BuildChat();
+    void BuildMenu();
+    void BuildKick();
+    void PaintLook();
+    void PlaceControls();
+    void Redraw();
+    void DrawChart(const TableView& view);
+    void DrawHand(const TableView& view);
+    void DrawButtons(const TableView& view);
+    void ShowMenu(bool shown);
+    void AfterMenuAction();
+    void SendChatLine();
+    void UpdateKickButton();
+    const QPixmap& CardPixmap(CardIndex card);
+
+    Table& table_;
+    Cards& cardPack_;
+    Hooks hooks_;
+    int look_ = 1;
+    const TableLayout* layout_ = nullptr;
+    bool chatRightToLeft_ = false;
+    bool soundAndSkinReady_ = false;
+    bool wasMuted_ = false;
+
+    // Pictures of the card pack, converted once per picture.
+    std::array<QPixmap, kCardKinds> cardPixmaps_{};
+    std::array<qint64, kCardKinds> cardKeys_{};
+
+    HistoryModel historyModel_;
+    History* history_ = nullptr;
+
+    std::array<QLabel*, 8> turnIMG_{}, userNameLBL_{}, cardsLeftLBL_{}, scoreLBL_{};
+    std::array<QLabel*, 3> chartHeader_{};
+    CardPicture* gameIMG_ = nullptr;
+    CardPicture* takeCardIMG_ = nullptr;
+    QLabel* takeCardLBL_ = nullptr;
+    PicCom* historyCMD_ = nullptr;
+    PicCom* yourTurnLBL_ = nullptr;
+    PicCom* endTurnCMD_ = nullptr;
+    PicCom* dealCMD_ = nullptr;
+    std::array<CardPicture*, 16> cardPic_{};
+    QScrollBar* cardsScroll_ = nullptr;
+    std::array<PicCom*, 4> colorChangerCMD_{};
+    QLabel* colorChangerLBL_ = nullptr;
+    PicCom* menuCMD_ = nullptr;
+    QPlainTextEdit* chatTXT_ = nullptr;
+    ChatLine* chatMessageTXT_ = nullptr;
+
+    QFrame* menuFRM_ = nullptr;
+    PicCom* soundAndSkinCMD_ = nullptr;
+    PicCom* addBotCMD_ = nullptr;
+    PicCom* serverInfoCMD_ = nullptr;
+    PicCom* optionsCMD_ = nullptr;
+    PicCom* specCMD_ = nullptr;
+    PicCom* unSpecCMD_ = nullptr;
+    PicCom* kickMenuCMD_ = nullptr;
+    PicCom* closeMenuCMD_ = nullptr;
+
+    QFrame* kickFRM_ = nullptr;
+    QComboBox* kickCoMBo_ = nullptr;
+    QCheckBox* banCHK_ = nullptr;
+    PicCom* kickCMD_ = nullptr;
+    PicCom* closeKickCMD_ = nullptr;
+
+    QFrame* soundAndSkinFRM_ = nullptr;
+    QFrame* soundFRM_ = nullptr;
+    QFrame* skinsFRM_ = nullptr;
+
+    PicCom* xButton_ = nullptr;
+    PicCom* minButton2_ = nullptr;
+};
+
+} // namespace zolu
