@@ -16,8 +16,8 @@ namespace zolu {
 
 namespace {
 
-constexpr QSize kWebButtonSize(110, 26);
-constexpr QSize kReloadButtonSize(110, 26);
+constexpr QSize kWebButtonSize(100, 26);
+constexpr QSize kReloadButtonSize(100, 26);
 
 void Apply(PicCom& button, const art::ButtonPictures& pictures) {
     button.SetPictures(pictures.up, pictures.down, pictures.dis);
@@ -68,6 +68,8 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
     newsTXT_->setObjectName("NewsTXT");
     newsTXT_->setReadOnly(true);
     newsTXT_->setUndoRedoEnabled(false);
+    newsTXT_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    newsTXT_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const auto makeButton = [this](const char* name, QSize size) {
         auto* button = new PicCom(this);

@@ -49,6 +49,7 @@ News SampleNews() {
 }
 
 bool Save(QWidget& widget, const QString& path) {
+    QApplication::processEvents(); // layouts settle on posted events
     const bool saved = widget.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toLocal8Bit().constData());
     return saved;
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     for (const int look : {1, 2}) {
-        const QSize size(760, 330);
+        const QSize size(800, 330);
         FramelessWindow window;
         window.resize(size);
         window.SetBackground(art::WindowBackground(look, size, "ZOLU"));
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
         panel->SetLook(look);
         news->SetLook(look);
         auto* row = new QHBoxLayout;
-        row->addWidget(panel, 3);
-        row->addWidget(news, 2);
+        row->addWidget(panel, 5);
+        row->addWidget(news, 4);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(10, 34, 10, 10);
         layout->addLayout(row);
