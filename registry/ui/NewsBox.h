@@ -1,0 +1,85 @@
+#pragma once
+
+#include "registry/News.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace zolu {
+
+class PicCom;
+
+inline constexpr std::string_view kNewsConnecting = "Connecting to server...";
+inline constexpr std::string_view kNewsError =
+    "Error: Could not retrieve the news\r\n"
+    "If you're behind a fire wall or a proxy server, then go to the Proxy Settings in the Options menu.";
+inline constexpr std::string_view kCantLaunchBrowser = "Can't launch browser";
+
+// The lobby's news: the text from the registry's web server, shown as plain
+// text and never as markup, a reload button offered after a failure, and two
+// buttons that open the game's home page and forum announced with the news.
+class NewsBox : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Opens a web address in the desktop's browser; false when it could not.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static bool OpenInDesktopBrowser(const QUrl& url);
+
+    explicit NewsBox(QWidget* parent = nullptr, UrlOpener openUrl = OpenInDesktopBrowser);
+
+    void SetLook(int look);
+
+    // Start-up and the reload button: "Connecting to server...", the gathering
+    // pictures in place of the two buttons, and a news download requested.
+    void ReloadNews();
+    // The news could not be fetched: the error text and the reload button.
+    void NewsError();
+    void ShowNews(const News& news);
+
+    // Addresses from anywhere but an http or https address with a host are kept
+    // out: the button would hand them to the desktop, which might run them.
+    void SetZOLUPAGEaddress(std::string_view address);
+    void SetZOLUForumaddress(std::string_view address);
+    const std::string& PageAddress() const { return pageAddress_; }
+    const std::string& ForumAddress() const { return forumAddress_; }
+
+    // The two web buttons' clicks.
+    void OpenPage();
+    void OpenForum();
+
+    QPlainTextEdit* NewsTXT() const { return newsTXT_; }
+    PicCom* ReloadNewsCMD() const { return reloadNewsCMD_; }
+    PicCom* ZOLUPAGECMD() const { return zoluPageCMD_; }
+    PicCom* ZOLUFORUMCMD() const { return zoluForumCMD_; }
+    QLabel* PageGathering() const { return pageGathering_; }
+    QLabel* ForumGathering() const { return forumGathering_; }
+
+  signals:
+    void LoadNewsRequested();
+
+  private:
+    void SetNewsText(std::string_view text1255);
+    void Open(const std::string& address);
+    void ShowAddressButton(PicCom& button, QLabel& gathering, const std::string& address);
+
+    UrlOpener openUrl_;
+    QPlainTextEdit* newsTXT_ = nullptr;
+    PicCom* reloadNewsCMD_ = nullptr;
+    PicCom* zoluPageCMD_ = nullptr;
+    PicCom* zoluForumCMD_ = nullptr;
+    QLabel* pageGathering_ = nullptr;
+    QLabel* forumGathering_ = nullptr;
+    QLabel* caption_ = nullptr;
+    std::string pageAddress_;
+    std::string forumAddress_;
+};
+
+} // namespace zolu
