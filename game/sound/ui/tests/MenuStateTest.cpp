@@ -127,6 +127,11 @@ struct TableStandIn {
         menus->MenuCMD()->move(20, 20);
         menus->ReplaceFrames(QPoint(300, 60));
         menus->ShowHostButtons(true);
+        // The table makes its other controls after the menus; one of them
+        // lies where the menus open.
+        auto* cardsPanel = new QWidget(&table);
+        cardsPanel->setObjectName(QStringLiteral("CardsPanel"));
+        cardsPanel->setGeometry(280, 40, 300, 400);
         table.show();
     }
 
@@ -218,6 +223,16 @@ TEST_P(MenuRules, WidgetsFollowTheClicks) {
     for (MenuPart part : kParts) {
         if (part == MenuPart::MenuFrame) continue;
         EXPECT_EQ(t.WidgetOf(part)->pos(), QPoint(300, 60)) << PartName(part);
+    }
+    // The frame opened last lies on top, where the player sees it (in every
+    // case the frames open in the order of kParts).
+    QWidget* top = nullptr;
+    for (MenuPart part : kParts)
+        if (part != MenuPart::MenuFrame && t.WidgetOf(part)->isVisible()) top = t.WidgetOf(part);
+    QWidget* hit = t.table.childAt(QPoint(305, 260));
+    if (top) {
+        EXPECT_TRUE(hit == top || top->isAncestorOf(hit))
+            << (hit ? hit->objectName().toStdString() : "nothing");
     }
     if (t.menus->MenuFrame()->isVisible()) {
         EXPECT_TRUE(t.menus->MenuFrame()->geometry().contains(t.menus->MenuFRM()->geometry()));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,7 +76,11 @@ TEST_P(SkinChoices, ChoosingAnEntry) {
     menu_.ChangeSkinOnLoad(c.inUse);
     ASSERT_EQ(Showing(), c.inUse);
     QSignalSpy changed(&menu_, &SkinMenu::SkinChanged);
-
+    {
+        // A click on a row, the one marked included.
+        const QSignalBlocker quiet(menu_.SkinList());
+        menu_.SkinList()->setCurrentRow(-1);
+    }
     menu_.SkinList()->setCurrentRow(c.row);
 
     EXPECT_EQ(changed.count(), c.changes ? 1 : 0);
