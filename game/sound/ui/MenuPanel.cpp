@@ -1,0 +1,186 @@
+#include "game/sound/ui/MenuPanel.h"
+
+#include "cards/ui/PicCom.h"
+#include "ui/WindowArt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+
+namespace zolu {
+namespace {
+
+constexpr int kTitleBand = 30;
+constexpr int kMargin = 12;
+
+struct PanelColours {
+    QColor top, bottom; // the fill
+    QColor edge;        // the border
+    QColor title;
+    QColor list, listText, select;
+};
+
+PanelColours ColoursOf(int look) {
+    if (look == 2)
+        return {QColor(52, 104, 56), QColor(18, 50, 24),    QColor(196, 160, 84), QColor(250, 236, 196),
+                QColor(76, 133, 78), QColor(255, 255, 255), QColor(196, 160, 84)};
+    return {QColor(56, 40, 150), QColor(16, 8, 64),     QColor(226, 190, 104), QColor(240, 208, 120),
+            QColor(20, 7, 102),  QColor(255, 255, 255), QColor(112, 94, 214)};
+}
+
+} // namespace
+
+QString MenuPanelStyle(int look) {
+    const PanelColours c = ColoursOf(look);
+    const QColor text = art::ColorsOf(look).text;
+    const auto rgb = [](const QColor& colour) { return colour.name(QColor::HexRgb); };
+    return QStringLiteral("QLabel { color: %1; background: transparent; }"
+                          "QLabel:disabled { color: %6; }"
+                          "QListWidget { background: %3; color: %4; border: 1px solid %2; border-radius: 3px;"
+                          " outline: 0; padding: 2px; }"
+                          "QListWidget::item { border: none; }"
+                          "QListWidget::item:selected { background: %5; color: %4; }")
+        .arg(rgb(text), rgb(c.edge), rgb(c.list), rgb(c.listText), rgb(c.select), rgb(c.edge.darker(150)));
+}
+
+void PaintBoxes(QWidget* holder, int look) {
+    // Check and option boxes keep the style's own marks, dark on white squares;
+    // only their captions take the look's colour.
+    QPalette boxes = QApplication::palette();
+    boxes.setColor(QPalette::WindowText, art::ColorsOf(look).text);
+    boxes.setColor(QPalette::Disabled, QPalette::WindowText, ColoursOf(look).edge.darker(150));
+    boxes.setColor(QPalette::Text, QColor(20, 20, 30));
+    boxes.setColor(QPalette::Base, QColor(255, 255, 255));
+    for (QAbstractButton* box : holder->findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) box->setPalette(boxes);
+}
+
+MenuPanel::MenuPanel(const QString& objectName, const QString& title, QWidget* parent)
+    : QFrame(parent), title_(title) {
+    setObjectName(objectName);
+    setFixedSize(kSize);
+    setAttribute(Qt::WA_TranslucentBackground); // the rounded corners show the table
+    setStyleSheet(MenuPanelStyle(look_));
+}
+
+QRect MenuPanel::Body() const {
+    return QRect(kMargin, kTitleBand + 6, width() - 2 * kMargin, height() - kTitleBand - 6 - kMargin);
+}
+
+PicCom* MenuPanel::AddButton(const QString& objectName, const QString& caption, QSize size) {
+    auto* button = new PicCom(this);
+    button->setObjectName(objectName);
+    button->setFixedSize(size);
+    buttons_.push_back({button, caption, size});
+    Paint(buttons_.back());
+    return button;
+}
+
+PicCom* MenuPanel::AddCloseButton(const QString& objectName) {
+    auto* button = new PicCom(this);
+    button->setObjectName(objectName);
+    button->setFixedSize(21, 21);
+    button->move(width() - 21 - 6, (kTitleBand - 21) / 2 + 1);
+    buttons_.push_back({button, QString(), QSize(21, 21)});
+    Paint(buttons_.back());
+    return button;
+}
+
+void MenuPanel::Paint(const Button& b) const {
+    const art::ButtonPictures pics =
+        b.caption.isEmpty() ? art::CloseButton(look_) : art::TextButton(look_, b.caption, b.size);
+    b.button->SetPictures(pics.up, pics.down, pics.dis);
+}
+
+void MenuPanel::SetLook(int look) {
+    look_ = look == 2 ? 2 : 1;
+    setStyleSheet(MenuPanelStyle(look_));
+    PaintBoxes(this, look_);
+    for (const Button& b : buttons_)
+        Paint(b);
+    LookChanged();
+    update();
+}
+
+void MenuPanel::paintEvent(QPaintEvent*) {
+    const PanelColours c = ColoursOf(look_);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
+
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, c.top);
+    fill.setColorAt(1, c.bottom);
+    p.setPen(QPen(c.edge, 2));
+    p.setBrush(fill);
+    p.drawRoundedRect(outer, 8, 8);
+
+    // The title band: a slightly lighter strip under a thin rule.
+    QPainterPath band;
+    band.addRoundedRect(outer.adjusted(1, 1, -1, 0), 7, 7);
+    QPainterPath top;
+    top.addRect(QRectF(0, 0, width(), kTitleBand));
+    QColor lighter = c.top.lighter(125);
+    lighter.setAlpha(150);
+    p.fillPath(band.intersected(top), lighter);
+    p.setPen(QPen(c.edge, 1));
+    p.drawLine(QPointF(8, kTitleBand), QPointF(width() - 8, kTitleBand));
+
+    // A long title takes two lines of a smaller letter rather than losing words.
+    const QRect titleBox(kMargin, 0, width() - 2 * kMargin - 22, kTitleBand);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(13);
+    int flags = Qt::AlignVCenter | Qt::AlignLeft;
+    if (QFontMetrics(font).horizontalAdvance(title_) > titleBox.width()) {
+        font.setPixelSize(11);
+        flags |= Qt::TextWordWrap;
+    }
+    p.setFont(font);
+    p.setPen(c.title);
+    p.drawText(titleBox, flags, title_);
+}
+
+MenuFramePicture::MenuFramePicture(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MenuFrame"));
+    setFixedSize(MenuPanel::kSize + QSize(2 * kBorder, 2 * kBorder));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void MenuFramePicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath ring;
+    ring.addRoundedRect(outer, 12, 12);
+    QPainterPath hole;
+    hole.addRoundedRect(outer.adjusted(kBorder - 2, kBorder - 2, -(kBorder - 2), -(kBorder - 2)), 9, 9);
+    ring = ring.subtracted(hole);
+
+    // Dark walnut with a warm sheen along the top and left.
+    QLinearGradient wood(0, 0, width(), height());
+    wood.setColorAt(0.0, QColor(134, 88, 46));
+    wood.setColorAt(0.45, QColor(96, 58, 28));
+    wood.setColorAt(1.0, QColor(62, 36, 16));
+    p.fillPath(ring, wood);
+
+    // Fine grain lines following the frame.
+    p.setClipPath(ring);
+    p.setPen(QPen(QColor(40, 22, 8, 70), 1));
+    for (int i = 2; i < kBorder - 2; i += 3)
+        p.drawRoundedRect(outer.adjusted(i, i, -i, -i), 12 - i / 2.0, 12 - i / 2.0);
+    p.setClipping(false);
+
+    // Brass beads on the inner and outer edges.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(214, 178, 96), 1.5));
+    p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 11, 11);
+    p.setPen(QPen(QColor(236, 204, 128), 1));
+    p.drawRoundedRect(outer.adjusted(kBorder - 3, kBorder - 3, -(kBorder - 3), -(kBorder - 3)), 9, 9);
+}
+
+} // namespace zolu
