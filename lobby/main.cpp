@@ -1,20 +1,40 @@
 #include "game/dedicated/DedicatedHost.h"
+#include "lobby/ui/ZoluProgram.h"
+#include "net/DefaultKey.h"
+#include "options/AppPaths.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDateTime>
+#include <QMessageBox>
 
+#include <cstdint>
 #include <cstring>
 
-// Interim entry point: the splash and lobby windows replace this window.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
+    // A server runs the table with no windows at all.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--dedicated") == 0) return zolu::RunDedicatedHost(argc, argv);
+
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("ZOLU"));
-    label.setWindowTitle(QStringLiteral("ZOLU"));
-    label.resize(320, 120);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
+    app.setApplicationName(QStringLiteral("ZOLU"));
+
+    // Every copy must share one default key, or nobody can join anybody: a bad
+    // one from the environment stops the program before anything is built.
+    const zolu::DefaultKeyChoice key = zolu::DefaultKeyFromEnvironment();
+    if (!key.problem.empty()) {
+        QMessageBox* box = zolu::ShowZoluMessage(nullptr, zolu::MessageKind::Refusal, key.problem);
+        QObject::connect(box, &QMessageBox::finished, &app, &QApplication::quit);
+        app.exec();
+        return 1;
+    }
+
+    zolu::ProgramSetup setup;
+    setup.appPath = zolu::GetAppPath();
+    setup.configPath = zolu::ConfigFilePath(setup.appPath);
+    setup.transport.defaultKey = key.key;
+    setup.seed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
+    zolu::ZoluProgram program(std::move(setup));
+    program.Begin();
     return app.exec();
 }

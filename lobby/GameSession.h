@@ -1,0 +1,127 @@
+#pragma once
+
+#include "game/Random.h"
+#include "game/Table.h"
+#include "game/Timers.h"
+#include "net/ConFRM.h"
+#include "net/ConnectionLinks.h"
+#include "options/GameSettings.h"
+#include "options/OptionsModel.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zolu {
+
+// The running game behind the lobby: the connection manager, the one table and
+// the glue that lets each call the other. The lobby drives the game only
+// through this object, so the way the pieces are joined can change here
+// without touching any window.
+//
+// The connection manager is discarded and made afresh on every return to the
+// idle lobby (a fresh manager is the surest way to have every socket closed).
+// That may happen inside one of the manager's own events, so the old one is
+// only parked and destroyed once the event loop is back.
+class GameSession final : private ConnectionTable,
+                          private TableLink,
+                          private AdmissionFacts,
+                          private LobbyLink {
+  public:
+    struct Parts {
+        TimerSource& timers;
+        RandomSource& random;
+        TransportConfig transport;
+        std::vector<std::string> localAddresses; // this machine's, for the lobby and the options
+    };
+
+    // Messages from peers are the message handlers' business; until they are
+    // plugged in, nothing is done with them.
+    struct MessageHandlers {
+        std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData;
+        std::function<void(const std::string& tag, const std::string& data)> clientData;
+        // A seat's connection closed (host). Unset: the table empties the seat.
+        std::function<void(int16_t seat, bool error)> removePlayer;
+        std::function<void(const std::string& soundName)> playSound;
+    };
+
+    // `settings` and `options` (its ban list) must outlive the session.
+    GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts);
+    ~GameSession() override;
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Who hears YouAreConnected, ReturnHere and ShowError; null: nobody.
+    void SetLobby(LobbyLink* lobby) { lobby_ = lobby; }
+    void SetMessageHandlers(MessageHandlers handlers) { handlers_ = std::move(handlers); }
+
+    ConFRM& Con() { return *con_; }
+    const ConFRM& Con() const { return *con_; }
+    Table& GetTable() { return *table_; }
+    const Table& GetTable() const { return *table_; }
+    RandomSource& Random() { return random_; }
+    const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }
+
+    // The transport's share of the lobby's ResetConnection: a fresh manager on
+    // the port the old one had, with its state reset.
+    void ResetTransport();
+    // Managers discarded and not yet destroyed.
+    std::size_t RetiredManagers() const { return retired_.size(); }
+
+    // The table opens for the host, whose seat takes the lobby's name.
+    void StartHostedGame(std::string_view playerName);
+
+    // Everything the table held for the game just left goes: its timers stop,
+    // hands, pile and round end, and every seat (all eight, whatever
+    // MaxPlayers is now) loses its name, bot, spectator, playing, waiting,
+    // kick and score state.
+    void CloseTable();
+
+  private:
+    // ConnectionTable
+    void ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) override;
+    void ProcessClientData(const std::string& ComType, const std::string& TheCommand) override;
+    void RemovePlayer(int16_t Index, bool Error) override;
+    int16_t NumberOfPlayers() const override;
+    bool GetBot(int16_t Index) const override;
+    std::string GetConName(int16_t Index) const override;
+    void PlaySound(const std::string& SoundName) override;
+
+    // TableLink
+    void SendData(const std::string& text, int16_t seat) override;
+    void SendToEverybody(const std::string& text, int16_t except) override;
+    bool AmIHosting() const override;
+    bool GetConnected(int16_t seat) const override;
+    void SetConnected(int16_t seat, bool connected) override;
+
+    // AdmissionFacts
+    std::vector<std::string> BanList() const override;
+    int16_t MaxPlayers() const override;
+    std::string GameVersion() const override;
+
+    // LobbyLink, passed on to the lobby
+    void YouAreConnected() override;
+    void ReturnHere() override;
+    void ShowError(const std::string& text) override;
+
+    std::unique_ptr<ConFRM> MakeManager();
+
+    const GameSettings& settings_;
+    const OptionsModel& options_;
+    RandomSource& random_;
+    const TransportConfig transport_;
+    const std::vector<std::string> localAddresses_;
+    LobbyLink* lobby_ = nullptr;
+    MessageHandlers handlers_;
+
+    std::unique_ptr<ConFRM> con_;
+    std::vector<std::unique_ptr<ConFRM>> retired_;
+    std::unique_ptr<Table> table_;
+    QObject context_; // deferred deletions die with the session
+};
+
+} // namespace zolu

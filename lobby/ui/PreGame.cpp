@@ -1,0 +1,549 @@
+#include "lobby/ui/PreGame.h"
+
+#include "cards/ui/PicCom.h"
+#include "common/Text1255.h"
+#include "lobby/LobbyRules.h"
+#include "lobby/ui/LobbyArt.h"
+#include "options/KeyFilters.h"
+#include "options/ui/FilteredLineEdit.h"
+#include "ui/Messages.h"
+#include "ui/WindowArt.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zolu {
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kGreen(0, 255, 0);
+
+enum Label { kIPLabel = 2, kYourIPLabel = 3, kStatusLabel = 4, kUserLabel = 5 };
+
+// Where everything stands in one look. Look 1 names its fields with labels;
+// look 2 has the captions painted into its background instead.
+struct LookLayout {
+    bool labelsShown;
+    QColor fieldBack;
+    QColor fieldText;
+    QColor versionText;
+    QRect userLabel, userName, ipLabel, ipText, statusLabel, status;
+    QRect host, connect, disconnect, options, connectionOptions;
+    QRect ipListLabel, ipList, news, page, forum, reload;
+    QRect version, emblem;
+    std::vector<QRect> panels;
+};
+
+const LookLayout& LayoutOf(int look) {
+    static const LookLayout kLook1{
+        .labelsShown = true,
+        .fieldBack = QColor(20, 7, 102),
+        .fieldText = QColor(255, 255, 255),
+        .versionText = QColor(255, 255, 255),
+        .userLabel = {24, 44, 230, 18},
+        .userName = {24, 64, 230, 26},
+        .ipLabel = {24, 98, 230, 18},
+        .ipText = {24, 118, 230, 26},
+        .statusLabel = {24, 152, 230, 18},
+        .status = {24, 172, 230, 26},
+        .host = {24, 212, 112, 30},
+        .connect = {142, 212, 112, 30},
+        .disconnect = {24, 248, 230, 30},
+        .options = {24, 298, 112, 30},
+        .connectionOptions = {142, 298, 112, 30},
+        .ipListLabel = {292, 44, 284, 18},
+        .ipList = {292, 64, 284, 60},
+        .news = {292, 138, 284, 170},
+        .page = {292, 318, 90, 28},
+        .forum = {389, 318, 90, 28},
+        .reload = {486, 318, 90, 28},
+        .version = {24, 348, 230, 18},
+        .emblem = {},
+        .panels = {{14, 38, 250, 248}, {14, 290, 250, 46}, {282, 38, 304, 318}},
+    };
+    static const LookLayout kLook2{
+        .labelsShown = false,
+        .fieldBack = QColor(76, 133, 78),
+        .fieldText = QColor(255, 250, 232),
+        .versionText = QColor(0, 0, 0),
+        .userLabel = {26, 48, 104, 26},
+        .userName = {132, 48, 188, 26},
+        .ipLabel = {26, 82, 104, 26},
+        .ipText = {132, 82, 188, 26},
+        .statusLabel = {26, 116, 104, 26},
+        .status = {132, 116, 188, 26},
+        .host = {24, 160, 96, 32},
+        .connect = {124, 160, 96, 32},
+        .disconnect = {224, 160, 98, 32},
+        .options = {24, 202, 147, 30},
+        .connectionOptions = {175, 202, 147, 30},
+        .ipListLabel = {348, 42, 228, 18},
+        .ipList = {348, 62, 228, 60},
+        .news = {348, 136, 228, 172},
+        .page = {348, 318, 74, 28},
+        .forum = {425, 318, 74, 28},
+        .reload = {502, 318, 74, 28},
+        .version = {30, 344, 140, 18},
+        .emblem = {40, 250, 270, 80},
+        .panels = {{16, 40, 314, 202}, {338, 36, 246, 320}},
+    };
+    return look == 2 ? kLook2 : kLook1;
+}
+
+QString FieldStyle(const LookLayout& layout, const art::LookColors& colours) {
+    return QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 4px;"
+                          " padding: 2px 5px; font: 13px 'DejaVu Sans';"
+                          " selection-background-color: %3; selection-color: black;")
+        .arg(layout.fieldBack.name(), layout.fieldText.name(), colours.accent.name());
+}
+
+void SetButton(PicCom& button, int look, const QString& caption, QRect place) {
+    const art::ButtonPictures pics = art::TextButton(look, caption, place.size());
+    button.SetPictures(pics.up, pics.down, pics.dis);
+    button.setGeometry(place);
+}
+
+} // namespace
+
+PreGame::PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers,
+                 QWidget* parent)
+    : FramelessWindow(parent), session_(session), settings_(settings), config_(config),
+      peers_(std::move(peers)) {
+    setObjectName(QStringLiteral("PreGame"));
+    setWindowTitle(QStringLiteral("ZOLU - Menu"));
+    setFixedSize(kSize);
+    BuildControls();
+    ChangeWholeSkin(1);
+    session_.SetLobby(this);
+}
+
+PreGame::~PreGame() {
+    session_.SetLobby(nullptr);
+}
+
+void PreGame::BuildControls() {
+    const char* captions[6] = {
+        "", "", " IP Address:", " Your IP Address:", "Connection Status:", " User Name:"};
+    for (int i : {kIPLabel, kYourIPLabel, kStatusLabel, kUserLabel}) {
+        labels_[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        labels_[i]->setObjectName(QStringLiteral("Label%1").arg(i));
+    }
+
+    userName_ = new FilteredLineEdit(this);
+    userName_->setObjectName(QStringLiteral("UserNameTXT"));
+    userName_->SetRule(FilterNameKey, 0);
+    ipText_ = new FilteredLineEdit(this);
+    ipText_->setObjectName(QStringLiteral("IPText"));
+    ipText_->SetRule(FilterNameKey, 0);
+    connect(userName_, &QLineEdit::textChanged, this, &PreGame::NameChanged);
+    connect(userName_, &FilteredLineEdit::Left, this, &PreGame::CheckUserName);
+    connect(ipText_, &QLineEdit::textChanged, this, &PreGame::AddressChanged);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("ConnectionStatus"));
+    status_->setAlignment(Qt::AlignCenter);
+
+    ipList_ = new QListWidget(this);
+    ipList_->setObjectName(QStringLiteral("IPList"));
+    ipList_->setToolTip(QStringLiteral("Double-click an address to copy it"));
+    connect(ipList_, &QListWidget::itemDoubleClicked, this, &PreGame::CopyIPEntry);
+
+    const auto makeButton = [this](const char* name) {
+        auto* button = new PicCom(this);
+        button->setObjectName(QString::fromLatin1(name));
+        return button;
+    };
+    hostCMD_ = makeButton("HostCMD");
+    connectCMD_ = makeButton("ConnectCMD");
+    disconnectCMD_ = makeButton("DisconnectCMD");
+    optionsCMD_ = makeButton("OptionsCMD");
+    connectionOptionsCMD_ = makeButton("ConnectionOptionsCMD");
+    reloadNewsCMD_ = makeButton("ReloadNewsCMD");
+    pageCMD_ = makeButton("ZOLUPAGECMD");
+    forumCMD_ = makeButton("ZOLUFORUMCMD");
+    connect(hostCMD_, &PicCom::Click, this, &PreGame::HostCMDClick);
+    connect(connectCMD_, &PicCom::Click, this, &PreGame::ConnectCMDClick);
+    connect(disconnectCMD_, &PicCom::Click, this, &PreGame::DisconnectCMDClick);
+    connect(optionsCMD_, &PicCom::Click, this, [this] {
+        if (peers_.openOptions) peers_.openOptions(false);
+    });
+    connect(connectionOptionsCMD_, &PicCom::Click, this, [this] {
+        if (peers_.openOptions) peers_.openOptions(true);
+    });
+    connect(reloadNewsCMD_, &PicCom::Click, this, &PreGame::ReloadNews);
+    connect(pageCMD_, &PicCom::Click, this, [this] { OpenPage(pageAddress_); });
+    connect(forumCMD_, &PicCom::Click, this, [this] { OpenPage(forumAddress_); });
+
+    // The two picture sets DisconnectCMD switches between live in hidden buttons.
+    pictureHolders_ = new QWidget(this);
+    pictureHolders_->setObjectName(QStringLiteral("PictureHolders"));
+    pictureHolders_->hide();
+    disconnectButton_ = new PicCom(pictureHolders_);
+    disconnectButton_->setObjectName(QStringLiteral("DisconnectButton"));
+    cancelButton_ = new PicCom(pictureHolders_);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+
+    // Outside the visible area: somewhere for the keyboard focus to go.
+    focusGrabber_ = new QPushButton(this);
+    focusGrabber_->setObjectName(QStringLiteral("FocusGrabber"));
+    focusGrabber_->setGeometry(-40, -40, 10, 10);
+
+    news_ = new QPlainTextEdit(this);
+    news_->setObjectName(QStringLiteral("NewsTXT"));
+    news_->setReadOnly(true);
+    pageGathering_ = new QLabel(this);
+    pageGathering_->setObjectName(QStringLiteral("PageGathering"));
+    forumGathering_ = new QLabel(this);
+    forumGathering_->setObjectName(QStringLiteral("ForumGathering"));
+    pageGathering_->hide();
+    forumGathering_->hide();
+    // Until the news client sets their addresses there is nowhere to go.
+    pageCMD_->SetEnabled(false);
+    forumCMD_->SetEnabled(false);
+
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("VersionLBL"));
+
+    xButton_ = AddCloseButton(QStringLiteral("XButton"));
+    minButton_ = AddMinimiseButton(QStringLiteral("MinButton2"));
+    connect(xButton_, &PicCom::Click, this, &PreGame::XButtonClick);
+
+    SetStatus(kDisconnected, kRed);
+    disconnectCMD_->SetEnabled(false);
+    NameChanged();
+}
+
+QLabel* PreGame::FieldLabel(int index) const {
+    return index >= 0 && index < static_cast<int>(labels_.size()) ? labels_[index] : nullptr;
+}
+
+// ---- looks -------------------------------------------------------------------------------
+
+void PreGame::ChangeWholeSkin(int16_t look) {
+    look_ = look == 2 ? 2 : 1;
+    PaintPictures();
+    PlaceControls();
+}
+
+void PreGame::PaintPictures() {
+    const LookLayout& l = LayoutOf(look_);
+    const art::LookColors colours = art::ColorsOf(look_);
+    std::vector<art::Engraving> engravings;
+    if (!l.labelsShown) {
+        engravings = {{l.userLabel, QStringLiteral("User Name:")},
+                      {l.ipLabel, QStringLiteral("IP Address:")},
+                      {l.statusLabel, QStringLiteral("Status:")},
+                      {l.ipListLabel, QStringLiteral("Your IP Address:")}};
+    }
+    SetBackground(art::LobbyBackground(look_, size(), l.panels, engravings, l.emblem));
+
+    SetButton(*hostCMD_, look_, QStringLiteral("Host"), l.host);
+    SetButton(*connectCMD_, look_, QStringLiteral("Connect"), l.connect);
+    SetButton(*disconnectButton_, look_, QStringLiteral("Disconnect"), l.disconnect);
+    SetButton(*cancelButton_, look_, QStringLiteral("Cancel"), l.disconnect);
+    PicCom::SetPics(*disconnectCMD_, cancelPicturesShown_ ? *cancelButton_ : *disconnectButton_);
+    SetButton(*optionsCMD_, look_, QStringLiteral("Options"), l.options);
+    SetButton(*connectionOptionsCMD_, look_,
+              look_ == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
+              l.connectionOptions);
+    SetButton(*pageCMD_, look_, QStringLiteral("Web Page"), l.page);
+    SetButton(*forumCMD_, look_, QStringLiteral("Forum"), l.forum);
+    SetButton(*reloadNewsCMD_, look_, QStringLiteral("Reload"), l.reload);
+    pageGathering_->setPixmap(art::GatheringPicture(look_, l.page.size()));
+    forumGathering_->setPixmap(art::GatheringPicture(look_, l.forum.size()));
+
+    const art::ButtonPictures close = art::CloseButton(look_);
+    const art::ButtonPictures minimise = art::MinimiseButton(look_);
+    xButton_->SetPictures(close.up, close.down, close.dis);
+    minButton_->SetPictures(minimise.up, minimise.down, minimise.dis);
+
+    const QString field = FieldStyle(l, colours);
+    userName_->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:disabled { color: %2; }")
+                                 .arg(field, colours.text.darker(140).name()));
+    ipText_->setStyleSheet(userName_->styleSheet());
+    ipList_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(field));
+    news_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 font: 12px 'DejaVu Sans'; }").arg(field));
+    for (QLabel* label : labels_) {
+        if (!label) continue;
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; font: bold 13px 'DejaVu Sans'; }"
+                                            " QLabel:disabled { color: %2; }")
+                                 .arg(colours.text.name(), colours.text.darker(170).name()));
+    }
+    version_->setStyleSheet(QStringLiteral("color: %1; font: 11px 'DejaVu Sans';").arg(l.versionText.name()));
+    SetStatus(status_->text().toLatin1().constData(), statusColor_);
+}
+
+void PreGame::PlaceControls() {
+    const LookLayout& l = LayoutOf(look_);
+    labels_[kUserLabel]->setGeometry(l.userLabel);
+    labels_[kIPLabel]->setGeometry(l.ipLabel);
+    labels_[kStatusLabel]->setGeometry(l.statusLabel);
+    labels_[kYourIPLabel]->setGeometry(l.ipListLabel);
+    for (QLabel* label : labels_)
+        if (label) label->setVisible(l.labelsShown);
+    userName_->setGeometry(l.userName);
+    ipText_->setGeometry(l.ipText);
+    status_->setGeometry(l.status);
+    ipList_->setGeometry(l.ipList);
+    disconnectCMD_->setGeometry(l.disconnect);
+    news_->setGeometry(l.news);
+    pageGathering_->setGeometry(l.page);
+    forumGathering_->setGeometry(l.forum);
+    version_->setGeometry(l.version);
+    PlaceTitleButtons();
+}
+
+// ---- name and address ------------------------------------------------------------------
+
+void PreGame::NameChanged() {
+    config_.Lobby.UserName = ToWire(userName_->text());
+    AddressChanged();
+}
+
+void PreGame::AddressChanged() {
+    config_.Lobby.IPText = ToWire(ipText_->text());
+    // While a connection is being made the buttons stay as the attempt left them.
+    if (locked_) return;
+    const lobby::ConnectionButtons buttons = lobby::ButtonsFor(config_.Lobby.UserName, config_.Lobby.IPText);
+    hostCMD_->SetEnabled(buttons.host);
+    connectCMD_->SetEnabled(buttons.connect);
+}
+
+void PreGame::CheckUserName() {
+    AddressChanged();
+    const std::string checked = lobby::CheckedUserName(config_.Lobby.UserName);
+    if (checked != config_.Lobby.UserName) userName_->setText(FromWire(checked));
+}
+
+void PreGame::UserNameLoaded(std::string& name) {
+    userName_->setText(FromWire(lobby::ArrivedName(name)));
+    CheckUserName();
+    name = config_.Lobby.UserName;
+}
+
+void PreGame::AddressLoaded(const std::string& address) {
+    ipText_->setText(FromWire(lobby::ArrivedName(address)));
+}
+
+// ---- connection flow --------------------------------------------------------------------
+
+void PreGame::SetStatus(const char* text, QColor colour) {
+    statusColor_ = colour;
+    status_->setText(QString::fromLatin1(text));
+    status_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(0, 0, 0, 120);"
+                                          " border-radius: 4px; font: bold 13px 'DejaVu Sans'; }")
+                               .arg(colour.name()));
+}
+
+void PreGame::LockConnectionFields() {
+    // First: disabling the name field takes its focus away, and leaving the
+    // field runs the name check, which must not wake the buttons again.
+    locked_ = true;
+    connectCMD_->SetEnabled(false);
+    hostCMD_->SetEnabled(false);
+    connectionOptionsCMD_->SetEnabled(false);
+    userName_->setEnabled(false);
+    ipText_->setEnabled(false);
+    labels_[kUserLabel]->setEnabled(false);
+    labels_[kIPLabel]->setEnabled(false);
+    disconnectCMD_->SetEnabled(true);
+}
+
+void PreGame::UnlockConnectionFields() {
+    connectionOptionsCMD_->SetEnabled(true);
+    userName_->setEnabled(true);
+    ipText_->setEnabled(true);
+    labels_[kUserLabel]->setEnabled(true);
+    labels_[kIPLabel]->setEnabled(true);
+    disconnectCMD_->SetEnabled(false);
+    locked_ = false;
+    // Host and connect follow the fields: hosting with an empty name would
+    // hand out an empty game key.
+    AddressChanged();
+}
+
+void PreGame::ResetConnection() {
+    session_.ResetTransport();
+    PicCom::SetPics(*disconnectCMD_, *disconnectButton_);
+    cancelPicturesShown_ = false;
+    UnlockConnectionFields();
+    SetStatus(kDisconnected, kRed);
+    Call(peers_.resetSearchFlags);
+    session_.GetTable().SetRoundInProgress(false);
+}
+
+void PreGame::HostCMDClick() {
+    const std::string name = config_.Lobby.UserName;
+    if (name.empty() || locked_) return;
+    ConFRM& con = session_.Con();
+    if (con.host(name) == 0) {
+        ShowZoluMessage(this, MessageKind::Refusal, kCannotHost);
+        return;
+    }
+    PicCom::SetPics(*disconnectCMD_, *cancelButton_);
+    cancelPicturesShown_ = true;
+    LockConnectionFields();
+    SetStatus(kListening, kYellow);
+    // The game's own key: nobody who only knows the name can read the game.
+    if (con.host(lobby::MakeHostKey(name, session_.Random())) == 0) {
+        // Nobody could join a table opened now; the player stays here instead.
+        ResetConnection();
+        ShowZoluMessage(this, MessageKind::Refusal, kCannotHost);
+        return;
+    }
+    session_.StartHostedGame(name);
+    OpenTableWindow();
+    if (config_.Options.PublishGame) Call(peers_.publishGame);
+}
+
+void PreGame::ConnectCMDClick() {
+    if (config_.Lobby.IPText.empty() || config_.Lobby.UserName.empty() || locked_) return;
+    SetStatus(kConnecting, kYellow);
+    LockConnectionFields();
+    ConFRM& con = session_.Con();
+    con.Connect(config_.Lobby.IPText, con.GetPort());
+}
+
+void PreGame::DisconnectCMDClick() {
+    ResetConnection();
+}
+
+void PreGame::YouAreConnected() {
+    SetStatus(kPleaseWait, kGreen);
+    if (peers_.playSound) peers_.playSound("Connected");
+}
+
+void PreGame::ShowError(const std::string& text) {
+    ShowZoluMessage(this, MessageKind::Refusal, std::string_view(text));
+}
+
+void PreGame::OpenTableWindow() {
+    if (!tableWindow_) return;
+    hide();
+    tableWindow_->ShowTable();
+}
+
+void PreGame::ReturnHere() {
+    // The table forgets the game before the transport does: its hands are the
+    // host's only while it still hosts.
+    session_.CloseTable();
+    if (session_.Con().AmIHosting()) session_.Con().CancelHost();
+    ResetConnection();
+    Call(peers_.stopMusic);
+    if (tableWindow_) tableWindow_->HideTable();
+    Call(peers_.hideOptions);
+    show();
+    raise();
+    activateWindow();
+    Call(peers_.returnSearchPanel);
+    Call(peers_.enableModeChoices);
+    if (peers_.playSound) peers_.playSound("Exit Game");
+    Call(peers_.unPostMe);
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+void PreGame::SetVersionText(const std::string& text) {
+    version_->setText(FromWire(text));
+}
+
+void PreGame::AddToIPList(const std::string& address) {
+    ipList_->addItem(FromWire(address));
+}
+
+void PreGame::SelectFirstIP() {
+    if (ipList_->count() > 0) ipList_->setCurrentRow(0);
+}
+
+void PreGame::CopyIPEntry(QListWidgetItem* item) {
+    if (!item) return;
+    QApplication::clipboard()->setText(item->text());
+    focusGrabber_->setFocus();
+}
+
+// ---- news ------------------------------------------------------------------------------------
+
+void PreGame::ReloadNews() {
+    reloadNewsCMD_->hide();
+    reloadNewsCMD_->SetEnabled(false);
+    news_->setPlainText(QStringLiteral("Connecting to server..."));
+    pageGathering_->show();
+    forumGathering_->show();
+    pageCMD_->hide();
+    forumCMD_->hide();
+    pageCMD_->SetEnabled(true);
+    forumCMD_->SetEnabled(true);
+    Call(peers_.loadNews);
+}
+
+void PreGame::NewsError() {
+    news_->setPlainText(
+        QStringLiteral("Error: Could not retrieve the news\r\nIf you're behind a fire wall or a "
+                       "proxy server, then go to the Proxy Settings in the Options menu."));
+    pageGathering_->hide();
+    forumGathering_->hide();
+    pageCMD_->show();
+    forumCMD_->show();
+    pageCMD_->SetEnabled(false);
+    forumCMD_->SetEnabled(false);
+    reloadNewsCMD_->show();
+    reloadNewsCMD_->SetEnabled(true);
+}
+
+void PreGame::NewsReady() {
+    pageGathering_->hide();
+    forumGathering_->hide();
+    pageCMD_->show();
+    forumCMD_->show();
+    pageCMD_->SetEnabled(true);
+    forumCMD_->SetEnabled(true);
+    reloadNewsCMD_->show();
+    reloadNewsCMD_->SetEnabled(true);
+}
+
+void PreGame::SetNewsText(const std::string& text1255) {
+    news_->setPlainText(FromWire(text1255));
+}
+
+void PreGame::SetZOLUPAGEaddress(const std::string& address) {
+    pageAddress_ = FromWire(address);
+}
+
+void PreGame::SetZOLUForumaddress(const std::string& address) {
+    forumAddress_ = FromWire(address);
+}
+
+void PreGame::OpenPage(const QString& address) {
+    // The addresses come from the news server: only a web page goes to the desktop.
+    bool opened = false;
+    if (lobby::IsOpenableWebAddress(address)) {
+        const QUrl url(address.trimmed(), QUrl::StrictMode);
+        opened = peers_.openUrl ? peers_.openUrl(url) : QDesktopServices::openUrl(url);
+    }
+    if (!opened) ShowZoluMessage(this, MessageKind::Refusal, "Can't launch browser");
+}
+
+// ---- the way out ------------------------------------------------------------------------
+
+void PreGame::XButtonClick() {
+    Call(peers_.closeProgram);
+}
+
+void PreGame::closeEvent(QCloseEvent* event) {
+    // The program ends only the lobby's way, whoever asks the window to close.
+    event->ignore();
+    XButtonClick();
+}
+
+void PreGame::Call(const std::function<void()>& peer) const {
+    if (peer) peer();
+}
+
+} // namespace zolu

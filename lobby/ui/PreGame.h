@@ -1,0 +1,189 @@
+#pragma once
+
+#include "lobby/GameSession.h"
+#include "lobby/ui/TableWindowLink.h"
+#include "net/ConnectionLinks.h"
+#include "options/ConfigFile.h"
+#include "ui/FramelessWindow.h"
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zolu {
+
+class FilteredLineEdit;
+class PicCom;
+
+// The other windows and services the lobby calls. Each is optional: an unset
+// one is a part this build does not have yet, and the lobby does without it.
+struct LobbyPeers {
+    // Options dialog: opened on its game panel or its connection panel.
+    std::function<void(bool connectionPanel)> openOptions;
+    std::function<void()> hideOptions;
+    // Both win-mode and both game-mode choices of the options dialog.
+    std::function<void()> enableModeChoices;
+    // Sounds and music of the table.
+    std::function<void(const std::string& soundName)> playSound;
+    std::function<void()> stopMusic;
+    // Registry: publish the hosted game, withdraw it, fetch the news.
+    std::function<void()> publishGame;
+    std::function<void()> unPostMe;
+    std::function<void()> loadNews;
+    // Search panel: ResetConnection's reset, and ReturnHere's (resting text,
+    // message timer stopped, running search cancelled).
+    std::function<void()> resetSearchFlags;
+    std::function<void()> returnSearchPanel;
+    // The close button: write the configuration and end the program. The lobby
+    // asks once; whoever ends the program must still cope with being asked twice.
+    std::function<void()> closeProgram;
+    // Hands a page to the desktop's browser; unset: QDesktopServices.
+    std::function<bool(const QUrl&)> openUrl;
+};
+
+// The lobby `PreGame`: the player's name, the host's address, hosting,
+// joining, leaving, this machine's addresses, the news and the way out of the
+// program. The game itself is behind the session; the lobby only drives it.
+class PreGame : public FramelessWindow, public LobbyLink {
+    Q_OBJECT
+
+  public:
+    static constexpr QSize kSize{600, 380};
+
+    // Status line texts and colours.
+    static constexpr const char* kDisconnected = "Disconnected";
+    static constexpr const char* kConnecting = "Connecting...";
+    static constexpr const char* kListening = "Listening...";
+    static constexpr const char* kPleaseWait = "Please Wait...";
+    static constexpr const char* kCannotHost =
+        "Can not host. try hosting using another port (check Connection Options)";
+
+    // All must outlive the lobby. The lobby is created hidden, in look 1.
+    PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers = {},
+            QWidget* parent = nullptr);
+    ~PreGame() override;
+
+    void SetTableWindow(TableWindowLink* table) { tableWindow_ = table; }
+
+    // ---- operations other parts call ----------------------------------------------
+    void ResetConnection();
+    void YouAreConnected() override;
+    void ReturnHere() override;
+    void ShowError(const std::string& text) override;
+    // A game has opened for this player: the table shows, the lobby hides. A
+    // build without a table window keeps the lobby in view.
+    void OpenTableWindow();
+    void CheckUserName();
+    void ReloadNews();
+    void NewsError();
+    void SetNewsText(const std::string& text1255);
+    void SetZOLUPAGEaddress(const std::string& address);
+    void SetZOLUForumaddress(const std::string& address);
+    // The news arrived: the page and forum buttons replace the gathering pictures.
+    void NewsReady();
+    // The lobby's share of a whole-look change: pictures, colours and places.
+    void ChangeWholeSkin(int16_t look);
+    int16_t Look() const { return look_; }
+
+    // ---- start-up and Configs.ini ---------------------------------------------------
+    void SetVersionText(const std::string& text);
+    void AddToIPList(const std::string& address);
+    void SelectFirstIP();
+    // The name or address as Configs.ini gives it; the name passes the same
+    // filter and check as a typed one. `name` receives what the field holds.
+    void UserNameLoaded(std::string& name);
+    void AddressLoaded(const std::string& address);
+
+    // ---- the buttons ----------------------------------------------------------------
+    void HostCMDClick();
+    void ConnectCMDClick();
+    void DisconnectCMDClick();
+    void XButtonClick();
+
+    // ---- controls, for the program and its tests --------------------------------------
+    FilteredLineEdit* UserNameTXT() const { return userName_; }
+    FilteredLineEdit* IPText() const { return ipText_; }
+    QLabel* ConnectionStatus() const { return status_; }
+    QColor StatusColor() const { return statusColor_; }
+    QListWidget* IPList() const { return ipList_; }
+    PicCom* HostCMD() const { return hostCMD_; }
+    PicCom* ConnectCMD() const { return connectCMD_; }
+    PicCom* DisconnectCMD() const { return disconnectCMD_; }
+    PicCom* OptionsCMD() const { return optionsCMD_; }
+    PicCom* ConnectionOptionsCMD() const { return connectionOptionsCMD_; }
+    PicCom* DisconnectButton() const { return disconnectButton_; }
+    PicCom* CancelButton() const { return cancelButton_; }
+    PicCom* ZOLUPAGECMD() const { return pageCMD_; }
+    PicCom* ZOLUFORUMCMD() const { return forumCMD_; }
+    PicCom* ReloadNewsCMD() const { return reloadNewsCMD_; }
+    PicCom* XButton() const { return xButton_; }
+    QPlainTextEdit* NewsTXT() const { return news_; }
+    QLabel* VersionLBL() const { return version_; }
+    // The field labels by their place in the label array: 2 " IP Address:",
+    // 3 " Your IP Address:", 4 "Connection Status:", 5 " User Name:".
+    QLabel* FieldLabel(int index) const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildControls();
+    void NameChanged();
+    void AddressChanged();
+    void LockConnectionFields();
+    void UnlockConnectionFields();
+    void SetStatus(const char* text, QColor colour);
+    void OpenPage(const QString& address);
+    void CopyIPEntry(QListWidgetItem* item);
+    void PlaceControls();
+    void PaintPictures();
+    void Call(const std::function<void()>& peer) const;
+
+    GameSession& session_;
+    GameSettings& settings_;
+    ConfigModel& config_;
+    LobbyPeers peers_;
+    TableWindowLink* tableWindow_ = nullptr;
+    int16_t look_ = 1;
+    bool cancelPicturesShown_ = false;
+    bool locked_ = false; // a connection attempt holds the fields
+    QColor statusColor_;
+    QString pageAddress_;
+    QString forumAddress_;
+
+    std::array<QLabel*, 6> labels_{};
+    FilteredLineEdit* userName_ = nullptr;
+    FilteredLineEdit* ipText_ = nullptr;
+    QLabel* status_ = nullptr;
+    QListWidget* ipList_ = nullptr;
+    PicCom* hostCMD_ = nullptr;
+    PicCom* connectCMD_ = nullptr;
+    PicCom* disconnectCMD_ = nullptr;
+    PicCom* optionsCMD_ = nullptr;
+    PicCom* connectionOptionsCMD_ = nullptr;
+    QWidget* pictureHolders_ = nullptr; // hidden: only keeps picture sets
+    PicCom* disconnectButton_ = nullptr;
+    PicCom* cancelButton_ = nullptr;
+    QPushButton* focusGrabber_ = nullptr;
+    QPlainTextEdit* news_ = nullptr;
+    PicCom* reloadNewsCMD_ = nullptr;
+    PicCom* pageCMD_ = nullptr;
+    PicCom* forumCMD_ = nullptr;
+    QLabel* pageGathering_ = nullptr;
+    QLabel* forumGathering_ = nullptr;
+    QLabel* version_ = nullptr;
+    PicCom* xButton_ = nullptr;
+    PicCom* minButton_ = nullptr;
+};
+
+} // namespace zolu

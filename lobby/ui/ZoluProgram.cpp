@@ -1,0 +1,193 @@
+#include "lobby/ui/ZoluProgram.h"
+
+#include "common/Numbers.h"
+#include "game/QtTimers.h"
+
+#include <QCoreApplication>
+
+namespace zolu {
+namespace {
+
+std::vector<std::string> LookUpAddresses(std::unique_ptr<AddressSource> source) {
+    IPFRM lookup(source ? std::move(source) : std::make_unique<SystemAddressSource>());
+    std::vector<std::string> list;
+    for (int i = 0; i < lookup.ReturnIPcount(); ++i)
+        list.push_back(lookup.ReturnSpecificIP(i));
+    return list;
+}
+
+Cards MakeCardPack(const QString& skinsBase) {
+    return skinsBase.isEmpty() ? Cards() : Cards(skinsBase);
+}
+
+} // namespace
+
+ZoluProgram::ZoluProgram(ProgramSetup setup)
+    : setup_(std::move(setup)), nameRandom_(setup_.seed), tableRandom_(setup_.seed ^ 0x5a0b1e5u),
+      timers_(setup_.timers ? std::move(setup_.timers) : std::make_unique<QtTimers>()),
+      cardPack_(MakeCardPack(setup_.skinsBase)),
+      startUp_({.showSplash = [this] { splash_->show(); },
+                .loadLobby = [this] { LoadLobby(); },
+                .closeSplash =
+                    [this] {
+                        if (splash_) splash_->close(); // deletes itself later
+                    },
+                .reloadNews =
+                    [this] {
+                        // The news client is not part of this build yet: no request is made.
+                    }},
+               setup_.schedule ? setup_.schedule : QtScheduleOnce(&context_)) {
+    session_ = std::make_unique<GameSession>(
+        settings_, config_.Options,
+        GameSession::Parts{.timers = *timers_,
+                           .random = tableRandom_,
+                           .transport = setup_.transport,
+                           .localAddresses = LookUpAddresses(std::move(setup_.addresses))});
+    session_->GetTable().SetObserver(static_cast<TableObserver*>(this));
+    configFile_ = std::make_unique<ConfigFile>(
+        settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
+        static_cast<ConfigEvents*>(this));
+}
+
+ZoluProgram::~ZoluProgram() {
+    session_->GetTable().SetObserver(nullptr);
+    delete lobby_.data();
+    delete splash_.data();
+}
+
+void ZoluProgram::Begin() {
+    if (startUp_.CurrentStage() != StartUp::Stage::NotStarted) return;
+    splash_ = new LoadingForm(setup_.configPath);
+    startUp_.Begin();
+}
+
+void ZoluProgram::SetTableWindow(TableWindowLink* window, TableObserver* observer) {
+    tableWindow_ = window;
+    tableObserver_ = observer;
+    if (lobby_) lobby_->SetTableWindow(window);
+}
+
+void ZoluProgram::LoadLobby() {
+    LobbyPeers peers;
+    peers.closeProgram = [this] { CloseProgram(); };
+    // Still to be plugged in here as they join the program: the options dialog
+    // (openOptions, hideOptions, enableModeChoices), the table's sounds and
+    // music (playSound, stopMusic), the registry client (publishGame, unPostMe,
+    // loadNews) and the search panel (resetSearchFlags, returnSearchPanel).
+    lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
+    lobby_->SetTableWindow(tableWindow_);
+
+    LobbyLoadHooks hooks;
+    hooks.showVersion = [this](const std::string& text) { lobby_->SetVersionText(text); };
+    hooks.openGame = [this] { session_->Con().SetGameClosed(false); };
+    hooks.localAddresses = [this] { return session_->LocalAddresses(); };
+    hooks.addToIPList = [this](const std::string& address) { lobby_->AddToIPList(address); };
+    hooks.resetConnection = [this] { lobby_->ResetConnection(); };
+    hooks.loadConfigs = [this] {
+        configFile_->LoadConfigs(setup_.configPath);
+        // The defaults that reading puts back reach the fields without an
+        // event of their own: give the lobby what the model holds now.
+        lobby_->UserNameLoaded(config_.Lobby.UserName);
+        lobby_->AddressLoaded(config_.Lobby.IPText);
+        // A port the options dialog accepted in an earlier run is used again.
+        if (const auto port = ParseInt16(config_.Options.PortText); port && *port >= 1)
+            session_->Con().ChangePort(static_cast<uint16_t>(*port));
+        return configFile_->WholeSkinSeen();
+    };
+    hooks.changeWholeSkin = [this](int16_t look) { lobby_->ChangeWholeSkin(look); };
+    hooks.prepareTable = [this] {
+        Table& table = session_->GetTable();
+        table.ResetCTT();
+        cardPack_.CheckSkinsFromHardDisk();
+        cardPack_.LoadSkin(settings_.CurrentSkin);
+        table.ResetPlaying();
+        table.ResetSpecs();
+    };
+    hooks.selectFirstIP = [this] { lobby_->SelectFirstIP(); };
+    hooks.clearSeatNames = [this] {
+        for (int seat = 0; seat < kSeats; ++seat)
+            session_->GetTable().SetConName("", seat);
+    };
+    hooks.setSoundsDir = [this](const QString& folder) { soundsDir_ = folder; };
+    hooks.showLobby = [this] { lobby_->show(); };
+    RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
+    const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
+    session_->GetTable().SetSeatLabelColor(Rgb{static_cast<uint8_t>(packed & 0xFF),
+                                               static_cast<uint8_t>((packed >> 8) & 0xFF),
+                                               static_cast<uint8_t>((packed >> 16) & 0xFF)});
+}
+
+void ZoluProgram::CloseProgram() {
+    if (closing_) return;
+    closing_ = true;
+    configFile_->SaveConfigs(setup_.configPath);
+    // The shutdown window that waits for a pending withdrawal from the registry
+    // goes here once the registry client is part of the program.
+    UnloadWindows();
+}
+
+void ZoluProgram::UnloadWindows() {
+    if (tableWindow_) tableWindow_->HideTable();
+    if (lobby_) {
+        lobby_->hide();
+        lobby_->deleteLater();
+    }
+    if (setup_.quit)
+        setup_.quit();
+    else
+        QCoreApplication::quit();
+}
+
+// ---- Configs.ini --------------------------------------------------------------------------
+
+void ZoluProgram::UserNameLoaded(std::string& name) {
+    if (lobby_) lobby_->UserNameLoaded(name);
+}
+
+void ZoluProgram::AddressChanged(const std::string& text) {
+    if (lobby_) lobby_->AddressLoaded(text);
+}
+
+void ZoluProgram::WholeSkinChanged(int16_t look) {
+    if (lobby_) lobby_->ChangeWholeSkin(look);
+}
+
+// ---- the table's events ----------------------------------------------------------------------
+
+void ZoluProgram::ShowTable() {
+    if (tableObserver_) tableObserver_->ShowTable();
+    if (lobby_) lobby_->OpenTableWindow();
+}
+
+void ZoluProgram::TableChanged() {
+    if (tableObserver_) tableObserver_->TableChanged();
+}
+void ZoluProgram::PlaySound(std::string_view soundName) {
+    if (tableObserver_) tableObserver_->PlaySound(soundName);
+}
+void ZoluProgram::AppendChat(std::string_view line) {
+    if (tableObserver_) tableObserver_->AppendChat(line);
+}
+void ZoluProgram::ClearChat() {
+    if (tableObserver_) tableObserver_->ClearChat();
+}
+void ZoluProgram::HistoryReset() {
+    if (tableObserver_) tableObserver_->HistoryReset();
+}
+void ZoluProgram::HistoryCard(CardIndex card, std::string_view who) {
+    if (tableObserver_) tableObserver_->HistoryCard(card, who);
+}
+void ZoluProgram::HistoryStart(int16_t value, std::string_view text) {
+    if (tableObserver_) tableObserver_->HistoryStart(value, text);
+}
+void ZoluProgram::StartMusic() {
+    if (tableObserver_) tableObserver_->StartMusic();
+}
+void ZoluProgram::RefillKickList() {
+    if (tableObserver_) tableObserver_->RefillKickList();
+}
+void ZoluProgram::UpdateOnlineGame() {
+    if (tableObserver_) tableObserver_->UpdateOnlineGame();
+}
+
+} // namespace zolu

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "cards/Cards.h"
+#include "game/Random.h"
+#include "game/TableView.h"
+#include "game/Timers.h"
+#include "lobby/GameSession.h"
+#include "lobby/ui/LoadingForm.h"
+#include "lobby/ui/PreGame.h"
+#include "lobby/ui/StartUp.h"
+#include "net/AddressLookup.h"
+#include "options/ConfigFile.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace zolu {
+
+// What one run of the program is made from. Everything has the program's
+// choice when left empty; tests put in a folder of their own, loopback, a
+// fixed address list and hand-driven timers.
+struct ProgramSetup {
+    QString appPath;    // the program's folder: Sounds/ is found there
+    QString configPath; // Configs.ini
+    QString skinsBase;  // holds Skins/; empty: the program's rule
+    TransportConfig transport;
+    std::unique_ptr<AddressSource> addresses; // null: the system's interfaces
+    std::unique_ptr<TimerSource> timers;      // null: real timers
+    uint64_t seed = 0;                        // the table's luck, the default name, the game key
+    ScheduleOnce schedule;                    // null: single-shot Qt timers
+    std::function<void()> quit;               // null: the application quits
+};
+
+// The whole ZOLUv2 program put together: the splash, the lobby and the game
+// behind it, Configs.ini, and the one way out. main() makes one and calls Begin.
+class ZoluProgram final : private ConfigEvents, private TableObserver {
+  public:
+    explicit ZoluProgram(ProgramSetup setup);
+    ~ZoluProgram() override;
+    ZoluProgram(const ZoluProgram&) = delete;
+    ZoluProgram& operator=(const ZoluProgram&) = delete;
+
+    // The splash shows; about 1 ms later the lobby is built behind it and shown.
+    void Begin();
+    StartUp::Stage Stage() const { return startUp_.CurrentStage(); }
+
+    // The table window: it opens when a game starts for this player and is
+    // told everything the table shows. Both may be null (no table window).
+    void SetTableWindow(TableWindowLink* window, TableObserver* observer);
+
+    // The lobby's close button: writes Configs.ini and unloads every window,
+    // once, however many times it is asked.
+    void CloseProgram();
+
+    PreGame* Lobby() const { return lobby_; }
+    LoadingForm* Splash() const { return splash_; }
+    GameSession& Session() { return *session_; }
+    GameSettings& Settings() { return settings_; }
+    ConfigModel& Config() { return config_; }
+    Cards& CardPack() { return cardPack_; }
+    const TableWideValues& WideValues() const { return wide_; }
+    // Where the table finds its sound files.
+    const QString& SoundsDir() const { return soundsDir_; }
+
+  private:
+    void LoadLobby();
+    void UnloadWindows();
+
+    // ConfigEvents
+    void UserNameLoaded(std::string& name) override;
+    void AddressChanged(const std::string& text) override;
+    void WholeSkinChanged(int16_t look) override;
+
+    // TableObserver: a game opening shows the table; everything goes on to
+    // the table window's own observer.
+    void TableChanged() override;
+    void PlaySound(std::string_view soundName) override;
+    void AppendChat(std::string_view line) override;
+    void ClearChat() override;
+    void HistoryReset() override;
+    void HistoryCard(CardIndex card, std::string_view who) override;
+    void HistoryStart(int16_t value, std::string_view text) override;
+    void ShowTable() override;
+    void StartMusic() override;
+    void RefillKickList() override;
+    void UpdateOnlineGame() override;
+
+    ProgramSetup setup_;
+    QObject context_; // timers of the start die with the program
+    GameSettings settings_;
+    ConfigModel config_;
+    TableWideValues wide_;
+    std::mt19937_64 nameRandom_;
+    SeededRandom tableRandom_;
+    std::unique_ptr<TimerSource> timers_;
+    Cards cardPack_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<ConfigFile> configFile_;
+    QPointer<PreGame> lobby_;
+    QPointer<LoadingForm> splash_;
+    TableWindowLink* tableWindow_ = nullptr;
+    TableObserver* tableObserver_ = nullptr;
+    QString soundsDir_;
+    StartUp startUp_;
+    bool closing_ = false;
+};
+
+} // namespace zolu

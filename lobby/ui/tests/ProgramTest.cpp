@@ -1,0 +1,198 @@
+#include "lobby/ui/ZoluProgram.h"
+#include "lobby/ui/tests/LobbyFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+using namespace zolu;
+using namespace zolu::testing_lobby;
+
+namespace {
+
+// Start-up timers that fire only when the test moves the clock.
+class FakeClock {
+  public:
+    ScheduleOnce Schedule() {
+        return
+            [this](int ms, std::function<void()> action) { pending_.emplace(now_ + ms, std::move(action)); };
+    }
+    void Advance(int ms) {
+        const int until = now_ + ms;
+        while (!pending_.empty() && pending_.begin()->first <= until) {
+            auto it = pending_.begin();
+            now_ = it->first;
+            auto action = std::move(it->second);
+            pending_.erase(it);
+            action();
+        }
+        now_ = until;
+    }
+
+  private:
+    int now_ = 0;
+    std::multimap<int, std::function<void()>> pending_;
+};
+
+class FixedAddresses final : public AddressSource {
+  public:
+    std::optional<std::string> HostName() override { return "zolu-box"; }
+    std::optional<std::vector<InterfaceAddress>> Interfaces() override {
+        return std::vector<InterfaceAddress>{{"lo", {127, 0, 0, 1}, true, true},
+                                             {"eth0", {192, 168, 1, 20}, true, false},
+                                             {"wlan0", {10, 0, 0, 3}, true, false}};
+    }
+};
+
+// One run of the program in a folder of its own.
+struct ProgramRun {
+    explicit ProgramRun(const char* configs) {
+        if (configs) {
+            QFile file(ConfigsPath());
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(configs);
+        }
+        ProgramSetup setup;
+        setup.appPath = dir.path() + QLatin1Char('/');
+        setup.configPath = ConfigsPath();
+        setup.skinsBase = dir.path() + QLatin1Char('/');
+        setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
+        setup.addresses = std::make_unique<FixedAddresses>();
+        setup.timers = std::make_unique<ManualTimers>();
+        setup.seed = 5;
+        setup.schedule = clock.Schedule();
+        setup.quit = [this] { ++quits; };
+        program = std::make_unique<ZoluProgram>(std::move(setup));
+    }
+    ~ProgramRun() {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString ConfigsPath() const { return dir.filePath(QStringLiteral("Configs.ini")); }
+    QByteArray Configs() const {
+        QFile file(ConfigsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    int quits = 0;
+    std::unique_ptr<ZoluProgram> program;
+};
+
+// ---- from the splash to a shown lobby -------------------------------------------------------------
+
+struct StartCase {
+    const char* name;
+    const char* configs; // nullptr: no file
+    int splashLook;
+    int lobbyLook;
+    const char* namePattern;
+    const char* address;
+    uint16_t port;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartUpToLobby : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
+    const StartCase& c = GetParam();
+    ProgramRun run(c.configs);
+    ZoluProgram& program = *run.program;
+
+    program.Begin();
+    ASSERT_NE(program.Splash(), nullptr);
+    EXPECT_TRUE(program.Splash()->isVisible());
+    EXPECT_EQ(program.Splash()->ShowsLook2(), c.splashLook == 2);
+    EXPECT_EQ(program.Lobby(), nullptr) << "the lobby is built behind the shown splash, 1 ms later";
+
+    QElapsedTimer clock;
+    clock.start();
+    run.clock.Advance(1);
+    const qint64 ms = clock.elapsed();
+    std::printf("[ lobby load ] %s: %lld ms\n", c.name, static_cast<long long>(ms));
+
+    PreGame* lobby = program.Lobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->isVisible());
+    EXPECT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.Splash(), nullptr) << "the splash is gone once the lobby shows";
+
+    EXPECT_EQ(lobby->Look(), c.lobbyLook);
+    EXPECT_EQ(program.Settings().WholeSkin, c.lobbyLook);
+    EXPECT_EQ(lobby->FieldLabel(5)->isVisibleTo(lobby), c.lobbyLook == 1) << "look 2 paints its captions";
+    const QString name = lobby->UserNameTXT()->text();
+    EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.namePattern)).match(name).hasMatch())
+        << name.toStdString();
+    EXPECT_EQ(program.Config().Lobby.UserName, ToWire(name));
+    EXPECT_EQ(lobby->IPText()->text().toStdString(), c.address);
+    EXPECT_EQ(program.Session().Con().GetPort(), c.port);
+    EXPECT_EQ(lobby->ConnectCMD()->Enabled(), *c.address != '\0');
+    EXPECT_TRUE(lobby->HostCMD()->Enabled());
+
+    EXPECT_EQ(lobby->ConnectionStatus()->text(), QStringLiteral("Disconnected"));
+    EXPECT_EQ(lobby->VersionLBL()->text(), QStringLiteral("Version: 1.09a"));
+    ASSERT_EQ(lobby->IPList()->count(), 2);
+    EXPECT_EQ(lobby->IPList()->item(0)->text(), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(lobby->IPList()->currentRow(), 0);
+    EXPECT_EQ(program.SoundsDir(), run.dir.path() + QStringLiteral("/Sounds/"));
+    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
+    EXPECT_FALSE(program.Session().Con().GetGameClosed());
+    EXPECT_TRUE(program.WideValues().UnpublishDone);
+    EXPECT_FALSE(QFile::exists(run.ConfigsPath()) && c.configs == nullptr) << "start-up writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartUpToLobby,
+    testing::Values(
+        StartCase{"NoConfigs", nullptr, 1, 2, "^Rirevi[0-8]{4}$", "", 20000},
+        StartCase{"LookOneNameAddressPort",
+                  "\"ZOLUSKIN=1\"\r\n\"USER=Dana Cohen\"\r\n\"IP=10.0.0.7\"\r\n\"PORT=21000\"\r\n", 1, 1,
+                  "^DanaCohen$", "10.0.0.7", 21000},
+        StartCase{"LookTwoReservedName", "\"ZOLUSKIN=2\"\r\n\"USER=xRyyNz8W\"\r\n", 2, 2, "^kaka$", "",
+                  20000},
+        StartCase{"BrokenFileGivesDefaults", "\"USER=Dana\"\r\n\"IP=10.0.0.7\"\r\n\"SKIN=40000\"\r\n", 1, 2,
+                  "^Rirevi[0-8]{4}$", "", 20000}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// ---- the one way out ------------------------------------------------------------------------------
+
+TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
+    ProgramRun run(nullptr);
+    run.program->Begin();
+    run.clock.Advance(1);
+    PreGame* lobby = run.program->Lobby();
+    ASSERT_NE(lobby, nullptr);
+    lobby->UserNameTXT()->setText(QStringLiteral("Dana"));
+    lobby->IPText()->setText(QStringLiteral("10.0.0.7"));
+
+    lobby->XButtonClick();
+    EXPECT_EQ(run.quits, 1);
+    const QByteArray saved = run.Configs();
+    EXPECT_TRUE(saved.startsWith("\"ZOLUSKIN=2\"\r\n")) << saved.left(40).toStdString();
+    EXPECT_TRUE(saved.contains("\"USER=Dana\"\r\n\"IP=10.0.0.7\"\r\n"));
+    EXPECT_TRUE(saved.endsWith("\"[BANLIST]\"\r\n"));
+
+    // A second click and the window system's close both arrive before the lobby is gone.
+    ASSERT_TRUE(QFile::remove(run.ConfigsPath()));
+    lobby->XButtonClick();
+    lobby->close();
+    EXPECT_EQ(run.quits, 1);
+    EXPECT_FALSE(QFile::exists(run.ConfigsPath())) << "the configuration is written once";
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(run.program->Lobby(), nullptr) << "the lobby is unloaded after its own click is over";
+}
+
+} // namespace
