@@ -93,7 +93,7 @@ QLabel* Caption(const char* text, QWidget* parent) {
 } // namespace
 
 Options::Options(OptionsController& controller, QWidget* parent)
-    : FramelessWindow(parent), controller_(controller) {
+    : OptionsFrame(parent), controller_(controller) {
     setObjectName(QStringLiteral("Options"));
 
     panels_ = new QStackedWidget(Body());
@@ -119,7 +119,7 @@ Options::Options(OptionsController& controller, QWidget* parent)
 
     connect(ok_, &QPushButton::clicked, this, [this] { controller_.OKCMD(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { controller_.CancelCMD(); });
-    connect(this, &FramelessWindow::CloseRequested, this, [this] { controller_.CancelCMD(); });
+    connect(this, &OptionsFrame::CloseRequested, this, [this] { controller_.CancelCMD(); });
 
     SetLook(1);
     controller_.SetView(this);
@@ -433,7 +433,7 @@ bool Options::eventFilter(QObject* watched, QEvent* event) {
         const int row = controller_.IPListClick(SelectedRow(ipList_));
         if (row >= 0) ipList_->setCurrentRow(row);
     }
-    return FramelessWindow::eventFilter(watched, event);
+    return OptionsFrame::eventFilter(watched, event);
 }
 
 void Options::ShowWarning(const std::string& text) {

@@ -2,7 +2,7 @@
 
 #include "options/OptionsController.h"
 #include "options/OptionsTarget.h"
-#include "options/ui/FramelessWindow.h"
+#include "options/ui/OptionsFrame.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ class FilteredLineEdit;
 // The options dialog's window. It shows what its controller holds and hands
 // every edit and click to it; whether it is shown is the controller's call too
 // (OptionsController::Open, OKCMD, CancelCMD).
-class Options : public FramelessWindow, public OptionsView {
+class Options : public OptionsFrame, public OptionsView {
     Q_OBJECT
   public:
     // `controller` must outlive the window.

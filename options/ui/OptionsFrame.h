@@ -11,10 +11,10 @@ namespace zolu {
 // with minimise and close buttons, and a left-button press on its background
 // moves it. Subclasses put their controls into Body() and paint their own
 // background.
-class FramelessWindow : public QWidget {
+class OptionsFrame : public QWidget {
     Q_OBJECT
   public:
-    explicit FramelessWindow(QWidget* parent = nullptr);
+    explicit OptionsFrame(QWidget* parent = nullptr);
 
     QWidget* Body() const { return body_; }
     // The caption of the title bar and of the window.

@@ -1,4 +1,4 @@
-#include "options/ui/FramelessWindow.h"
+#include "options/ui/OptionsFrame.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -53,7 +53,7 @@ class TitleButton final : public QAbstractButton {
 
 } // namespace
 
-FramelessWindow::FramelessWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+OptionsFrame::OptionsFrame(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     auto* titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("TitleBar"));
     caption_ = new QLabel(titleBar);
@@ -83,15 +83,15 @@ FramelessWindow::FramelessWindow(QWidget* parent) : QWidget(parent, Qt::Window |
     root->addWidget(body_, 1);
 
     connect(minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
-    connect(close, &QAbstractButton::clicked, this, &FramelessWindow::CloseRequested);
+    connect(close, &QAbstractButton::clicked, this, &OptionsFrame::CloseRequested);
 }
 
-void FramelessWindow::SetCaption(const QString& caption) {
+void OptionsFrame::SetCaption(const QString& caption) {
     caption_->setText(caption);
     setWindowTitle(caption);
 }
 
-void FramelessWindow::SetCaptionColour(const QColor& colour) {
+void OptionsFrame::SetCaptionColour(const QColor& colour) {
     // The caption and both buttons take it from the title bar.
     QWidget* titleBar = caption_->parentWidget();
     QPalette p = titleBar->palette();
@@ -101,7 +101,7 @@ void FramelessWindow::SetCaptionColour(const QColor& colour) {
 
 // A press that no control took moves the window: handed to the window system
 // where it can, followed by hand otherwise.
-void FramelessWindow::mousePressEvent(QMouseEvent* event) {
+void OptionsFrame::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     event->accept();
     if (windowHandle() && windowHandle()->startSystemMove()) return;
@@ -109,12 +109,12 @@ void FramelessWindow::mousePressEvent(QMouseEvent* event) {
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
-void FramelessWindow::mouseMoveEvent(QMouseEvent* event) {
+void OptionsFrame::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     move(event->globalPosition().toPoint() - dragOffset_);
 }
 
-void FramelessWindow::mouseReleaseEvent(QMouseEvent* event) {
+void OptionsFrame::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dragging_ = false;
     QWidget::mouseReleaseEvent(event);
 }
