@@ -66,6 +66,12 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
     const bool bot = IsBot(Index);
     const bool admitted = bot || (conn.stage == JoinStage::Admitted && !table_.Seat(Index).ConName.empty());
 
+    // A bot the host has just seated names itself once, as a client does at the
+    // end of its handshake; it has no connection to shake hands over.
+    if (bot && m.tag == Tag::UserName && table_.Seat(Index).ConName.empty()) {
+        if (parsed.status == proto::ParseStatus::Ok) Admit(Index, m.text);
+        return;
+    }
     if (IsJoinTag(m.tag)) {
         if (admitted) {
             ReportAbuse(Index);
@@ -203,7 +209,8 @@ void HostHandler::Refuse(int16_t seat, std::string_view reason) {
 
 void HostHandler::Admit(int16_t seat, std::string_view requested) {
     // The table may have filled up or been locked since the connection knocked.
-    if (services_.GameLocked() || table_.NumberOfPlayers() >= services_.MaxPlayers()) {
+    // A bot is seated by the host itself, which checked for room already.
+    if (!IsBot(seat) && (services_.GameLocked() || table_.NumberOfPlayers() >= services_.MaxPlayers())) {
         if (events_)
             events_->Refused(seat, services_.PeerAddress(seat), services_.GameLocked() ? "locked" : "full");
         services_.CloseConnection(seat);

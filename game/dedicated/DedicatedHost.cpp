@@ -1,5 +1,7 @@
 #include "game/dedicated/DedicatedHost.h"
 
+#include "game/BotPlayers.h"
+
 #include "cards/CardCatalogue.h"
 #include "common/Numbers.h"
 #include "common/Text1255.h"
@@ -148,10 +150,26 @@ std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::s
     return o;
 }
 
-int SeatBots(NetworkTable& /*net*/, int count) {
-    // The bots' table side plugs in here; until it does, no seat is taken.
-    if (count > 0) Line("bots 0 of " + std::to_string(count) + " seated: bot players are not built in");
-    return 0;
+namespace {
+class NetworkInbox final : public HostInbox {
+  public:
+    explicit NetworkInbox(NetworkTable& net) : net_(net) {}
+    void ProcessServerData(int16_t Index, const std::string& ComType,
+                           const std::string& TheCommand) override {
+        net_.ProcessServerData(Index, ComType, TheCommand);
+    }
+
+  private:
+    NetworkTable& net_;
+};
+} // namespace
+
+int SeatBots(BotPlayers& bots, int count) {
+    int seated = 0;
+    for (; seated < count; ++seated)
+        if (bots.AddBot() < 0) break;
+    if (count > 0) Line("bots " + std::to_string(seated) + " of " + std::to_string(count) + " seated");
+    return seated;
 }
 
 int RunDedicatedHost(int argc, char** argv) {
@@ -186,6 +204,9 @@ int RunDedicatedHost(int argc, char** argv) {
     int exitCode = 0;
     {
         NetworkTable net(settings, timers, random, ui, bans);
+        // Bots play through the host's own message handling, like any client.
+        NetworkInbox inbox(net);
+        BotPlayers bots(net.table(), net, inbox, random);
         EventPrinter printer(net.table());
         net.SetEvents(&printer);
         net.table().SetObserver(&printer);
@@ -199,7 +220,7 @@ int RunDedicatedHost(int argc, char** argv) {
             net.table().MakeSpectator(0);
             Line("hosting " + Printable(net.table().GetConName(0)) + " port " +
                  std::to_string(net.ListeningPort()));
-            SeatBots(net, options->bots);
+            SeatBots(bots, options->bots);
 
             QSocketNotifier notifier(signalFd, QSocketNotifier::Read);
             QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {

@@ -7,6 +7,8 @@
 
 namespace zolu {
 
+class BotPlayers;
+
 class NetworkTable;
 
 // What `ZOLUv2 --dedicated` was asked for.
@@ -24,7 +26,7 @@ std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::s
 
 // Seats bots at a hosted table; answers how many found a seat. The bots'
 // side of the table is wired here.
-int SeatBots(NetworkTable& net, int count);
+int SeatBots(BotPlayers& bots, int count);
 
 // A host without windows: listens, watches from its own seat, deals by itself
 // and prints every event as one line on standard output until SIGINT or

@@ -122,5 +122,31 @@ TEST(DedicatedHost, PrintsEveryEventAndStopsOnSigterm) {
     EXPECT_TRUE(WaitFor([&] { return ann.ui.returned; }));
 }
 
+TEST(DedicatedHostProgram, SeatedBotsPlayThroughTheHostsOwnHandling) {
+    QProcess host;
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(QStringLiteral(ZOLU_PROGRAM),
+               {"--dedicated", "--port", "0", "--bots", "3", "--autodeal", "3"});
+    ASSERT_TRUE(host.waitForStarted(5000));
+    std::string out;
+    const auto Count = [&](const std::string& s) {
+        out += host.readAllStandardOutput().toStdString();
+        std::size_t n = 0;
+        for (auto at = out.find(s); at != std::string::npos; at = out.find(s, at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return Count("bots 3 of 3 seated") == 1; })) << out;
+    EXPECT_EQ(Count("\njoin "), 3u) << out;
+    ASSERT_TRUE(WaitFor([&] { return Count("deal 3 players") == 1; }, 10000)) << out;
+    // Every bot move goes through the same checks as a client's; none is abuse.
+    ASSERT_TRUE(WaitFor([&] { return Count("\nend-turn ") >= 4; }, 30000)) << out;
+    EXPECT_EQ(Count("abuse"), 0u) << out;
+
+    ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
+    ASSERT_TRUE(host.waitForFinished(5000));
+    EXPECT_EQ(host.exitCode(), 0);
+}
+
 } // namespace
 } // namespace zolu
