@@ -5,7 +5,16 @@
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
 
+#include "common/Text1255.h"
+#include "options/ui/FilteredLineEdit.h"
+#include "ui/Messages.h"
+
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include <memory>
+#include <utility>
 
 namespace zolu {
 namespace {
@@ -38,6 +47,54 @@ class ZoluProgram::WindowLink final : public TableWindowLink {
     MainGame& window_;
 };
 
+// What a client's message handling asks of the windows and of the connection.
+class ZoluProgram::ClientSide final : public ClientUi, public ClientTransport {
+  public:
+    explicit ClientSide(ZoluProgram& program) : program_(program) {}
+
+    std::string PlayerName() const override {
+        return program_.lobby_ ? ToWire(program_.lobby_->UserNameTXT()->text()) : std::string();
+    }
+    void AskPassword(std::string_view prompt, PasswordAnswer answer) override {
+        auto* box = new QInputDialog(program_.lobby_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle(QStringLiteral("ZOLU"));
+        box->setLabelText(FromWire(prompt));
+        box->setTextEchoMode(QLineEdit::Password);
+        // Exactly one answer, whichever way the box ends.
+        auto once = std::make_shared<PasswordAnswer>(std::move(answer));
+        QObject::connect(box, &QInputDialog::textValueSelected, box, [once](const QString& text) {
+            if (*once) std::exchange(*once, nullptr)(ToWire(text));
+        });
+        QObject::connect(box, &QDialog::rejected, box, [once] {
+            if (*once) std::exchange(*once, nullptr)(std::nullopt);
+        });
+        box->open();
+    }
+    void ShowMessage(BoxKind kind, std::string_view text) override {
+        ShowZoluMessage(program_.lobby_,
+                        kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+    }
+    void ResetConnection() override {
+        if (program_.lobby_) program_.lobby_->ResetConnection();
+    }
+    void YouAreConnected() override {
+        if (program_.lobby_) program_.lobby_->YouAreConnected();
+    }
+    void ReturnHere() override {
+        if (program_.lobby_) program_.lobby_->ReturnHere();
+    }
+    void ShowError(const std::string& text) override {
+        if (program_.lobby_) program_.lobby_->ShowError(text);
+    }
+
+    void CloseLink() override { program_.session_->Con().ResetAll(); }
+    std::string HostAddress() const override { return program_.config_.Lobby.IPText; }
+
+  private:
+    ZoluProgram& program_;
+};
+
 ZoluProgram::ZoluProgram(ProgramSetup setup)
     : setup_(std::move(setup)), nameRandom_(setup_.seed), tableRandom_(setup_.seed ^ 0x5a0b1e5u),
       botRandom_(setup_.seed ^ 0xb075u),
@@ -63,6 +120,16 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
     session_->GetTable().SetObserver(static_cast<TableObserver*>(this));
     inbox_ = std::make_unique<SessionInbox>(*session_);
     bots_ = std::make_unique<BotPlayers>(session_->GetTable(), session_->Link(), *inbox_, botRandom_);
+    clientSide_ = std::make_unique<ClientSide>(*this);
+    client_ =
+        std::make_unique<ClientHandler>(session_->GetTable(), session_->Link(), *clientSide_, *clientSide_);
+    // Seats' messages keep to the session's own host handling.
+    session_->SetMessageHandlers(
+        {.clientData =
+             [this](const std::string& tag, const std::string& data) {
+                 if (!session_->Con().AmIHosting()) client_->ProcessClientData(tag, data);
+             },
+         .playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
     configFile_ = std::make_unique<ConfigFile>(
         settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
         static_cast<ConfigEvents*>(this));

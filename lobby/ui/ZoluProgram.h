@@ -2,6 +2,7 @@
 
 #include "cards/Cards.h"
 #include "game/BotPlayers.h"
+#include "game/ClientHandler.h"
 #include "game/Random.h"
 #include "game/TableView.h"
 #include "game/Timers.h"
@@ -123,6 +124,10 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     };
     std::unique_ptr<SessionInbox> inbox_;
     std::unique_ptr<BotPlayers> bots_; // goes before the session's table
+    // A client's handling of the host's messages, answering through the lobby.
+    class ClientSide;
+    std::unique_ptr<ClientSide> clientSide_;
+    std::unique_ptr<ClientHandler> client_;
     class WindowLink;
     std::unique_ptr<WindowLink> windowLink_;
     QPointer<MainGame> mainGame_;

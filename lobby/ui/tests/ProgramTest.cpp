@@ -273,4 +273,37 @@ INSTANTIATE_TEST_SUITE_P(Bots, HostedTable,
                              return std::string(info.param.name);
                          });
 
+// ---- a second program joins ----------------------------------------------------------------------
+
+TEST(JoiningProgram, TheGuestSeesTheHostsTableAndLeavesIt) {
+    ProgramRun host(nullptr), guest(nullptr);
+    for (ProgramRun* run : {&host, &guest}) {
+        run->program->Begin();
+        run->clock.Advance(1);
+        ASSERT_NE(run->program->Lobby(), nullptr);
+    }
+    host.program->Session().Con().ChangePort(0);
+    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.program->Lobby()->HostCMDClick();
+    const uint16_t port = host.program->Session().Con().ListeningPort();
+    ASSERT_NE(port, 0);
+
+    PreGame& lobby = *guest.program->Lobby();
+    guest.program->Session().Con().ChangePort(port);
+    lobby.UserNameTXT()->setText(QStringLiteral("Guest"));
+    lobby.IPText()->setText(QString::fromLatin1(kLoopback));
+    lobby.ConnectCMDClick();
+    MainGame* window = guest.program->TableWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible(); })) << "the host's welcome opens the guest's table";
+    EXPECT_FALSE(lobby.isVisible());
+    const Table& mirror = guest.program->Session().GetTable();
+    EXPECT_TRUE(WaitFor([&] { return mirror.GetConName(0) == "Dana"; }));
+    EXPECT_TRUE(WaitFor([&] { return host.program->Session().GetTable().GetConName(1) == "Guest"; }));
+
+    window->close();
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_TRUE(WaitFor([&] { return host.program->Session().GetTable().GetConName(1).empty(); }))
+        << "the host sees the guest go";
+}
+
 } // namespace
