@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zolu {
 
 GameSession::GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts)
@@ -9,10 +11,13 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
       localAddresses_(std::move(parts.localAddresses)) {
     con_ = MakeManager();
     table_ = std::make_unique<Table>(settings_, static_cast<TableLink&>(*this), parts.timers, random_);
+    host_ = std::make_unique<HostHandler>(*table_, static_cast<TableLink&>(*this),
+                                          static_cast<HostServices&>(*this), parts.timers);
 }
 
 GameSession::~GameSession() {
     // The table's timers go before the managers it sends through.
+    host_.reset();
     table_.reset();
     retired_.clear();
     con_.reset();
@@ -41,9 +46,11 @@ void GameSession::ResetTransport() {
 void GameSession::StartHostedGame(std::string_view playerName) {
     table_->SetPlayerName(playerName);
     table_->StartGame();
+    host_->StartWatching();
 }
 
 void GameSession::CloseTable() {
+    host_->StopWatching();
     Table& t = *table_;
     t.AutoDealTimer().Stop();
     t.AutoDealTimer().SetInterval(0);
@@ -70,7 +77,10 @@ void GameSession::CloseTable() {
 
 void GameSession::ProcessServerData(int16_t Index, const std::string& ComType,
                                     const std::string& TheCommand) {
-    if (handlers_.serverData) handlers_.serverData(Index, ComType, TheCommand);
+    if (handlers_.serverData)
+        handlers_.serverData(Index, ComType, TheCommand);
+    else if (con_->AmIHosting())
+        host_->ProcessServerData(Index, ComType, TheCommand);
 }
 
 void GameSession::ProcessClientData(const std::string& ComType, const std::string& TheCommand) {
@@ -81,7 +91,7 @@ void GameSession::RemovePlayer(int16_t Index, bool Error) {
     if (handlers_.removePlayer)
         handlers_.removePlayer(Index, Error);
     else
-        table_->RemovePlayer(Index, Error ? 1 : 0);
+        host_->ConnectionClosed(Index);
 }
 
 int16_t GameSession::NumberOfPlayers() const {
@@ -134,6 +144,29 @@ int16_t GameSession::MaxPlayers() const {
 
 std::string GameSession::GameVersion() const {
     return settings_.GameVersion;
+}
+
+// ---- the host handler's view of the connections -----------------------------------------
+
+bool GameSession::IsBanned(const std::string& address) const {
+    return options_.Bans.Contains(address) ||
+           std::find(addedBans_.begin(), addedBans_.end(), address) != addedBans_.end();
+}
+
+void GameSession::AddBannedIP(const std::string& address) {
+    // The options' list is the options dialog's to change; this run keeps its
+    // own bans beside it.
+    if (!IsBanned(address)) addedBans_.push_back(address);
+}
+
+proto::ServerInfoInput GameSession::ServerInfo() const {
+    proto::ServerInfoInput in;
+    const uint16_t listening = con_->ListeningPort();
+    in.port = listening != 0 ? listening : con_->GetPort();
+    in.autoDealChecked = settings_.AutoDeal > 0;
+    in.disablePlusThree = table_->Options().DisablePlusThree;
+    in.disableCardsChanger = table_->Options().DisableCardsChanger;
+    return in;
 }
 
 // ---- the lobby ------------------------------------------------------------------------

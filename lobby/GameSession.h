@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/HostHandler.h"
 #include "game/Random.h"
 #include "game/Table.h"
 #include "game/Timers.h"
@@ -30,6 +31,7 @@ namespace zolu {
 class GameSession final : private ConnectionTable,
                           private TableLink,
                           private AdmissionFacts,
+                          private HostServices,
                           private LobbyLink {
   public:
     struct Parts {
@@ -39,8 +41,9 @@ class GameSession final : private ConnectionTable,
         std::vector<std::string> localAddresses; // this machine's, for the lobby and the options
     };
 
-    // Messages from peers are the message handlers' business; until they are
-    // plugged in, nothing is done with them.
+    // Messages from peers are the message handlers' business. Left unset, a
+    // hosting session hands what seats send to its own host handler, and a
+    // client ignores what the host sends.
     struct MessageHandlers {
         std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData;
         std::function<void(const std::string& tag, const std::string& data)> clientData;
@@ -60,6 +63,15 @@ class GameSession final : private ConnectionTable,
     void SetMessageHandlers(MessageHandlers handlers) { handlers_ = std::move(handlers); }
 
     ConFRM& Con() { return *con_; }
+    // What the table sends through, for those that play a seat from this
+    // program (the host's bots).
+    TableLink& Link() { return *this; }
+    // A message as if the seat had sent it to this host: bots play through it.
+    void HostMessage(int16_t seat, const std::string& tag, const std::string& data) {
+        ProcessServerData(seat, tag, data);
+    }
+    // The password joining players must give; empty: none.
+    void SetPassword(std::string password) { password_ = std::move(password); }
     const ConFRM& Con() const { return *con_; }
     Table& GetTable() { return *table_; }
     const Table& GetTable() const { return *table_; }
@@ -103,6 +115,16 @@ class GameSession final : private ConnectionTable,
     int16_t MaxPlayers() const override;
     std::string GameVersion() const override;
 
+    // HostServices
+    std::string PeerAddress(int16_t seat) const override { return con_->GetIPAddressRisk(seat); }
+    bool ConnectionOpen(int16_t seat) const override { return !con_->GetIPAddressRisk(seat).empty(); }
+    void CloseConnection(int16_t seat) override { con_->ConClosed(seat, false); }
+    bool IsBanned(const std::string& address) const override;
+    void AddBannedIP(const std::string& address) override;
+    std::string Password() const override { return password_; }
+    bool GameLocked() const override { return con_->GetGameClosed(); }
+    proto::ServerInfoInput ServerInfo() const override;
+
     // LobbyLink, passed on to the lobby
     void YouAreConnected() override;
     void ReturnHere() override;
@@ -121,7 +143,10 @@ class GameSession final : private ConnectionTable,
     std::unique_ptr<ConFRM> con_;
     std::vector<std::unique_ptr<ConFRM>> retired_;
     std::unique_ptr<Table> table_;
-    QObject context_; // deferred deletions die with the session
+    std::unique_ptr<HostHandler> host_;
+    std::string password_;
+    std::vector<std::string> addedBans_; // bans made during this run
+    QObject context_;                    // deferred deletions die with the session
 };
 
 } // namespace zolu

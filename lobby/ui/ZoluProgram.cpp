@@ -1,9 +1,20 @@
 #include "lobby/ui/ZoluProgram.h"
 
+#include "cards/ui/History.h"
 #include "common/Numbers.h"
 #include "game/QtTimers.h"
+#include "game/ui/MainGame.h"
+
+#include "common/Text1255.h"
+#include "options/ui/FilteredLineEdit.h"
+#include "ui/Messages.h"
 
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include <memory>
+#include <utility>
 
 namespace zolu {
 namespace {
@@ -22,8 +33,71 @@ Cards MakeCardPack(const QString& skinsBase) {
 
 } // namespace
 
+// The game window as the lobby opens and closes it.
+class ZoluProgram::WindowLink final : public TableWindowLink {
+  public:
+    explicit WindowLink(MainGame& window) : window_(window) {}
+    void ShowTable() override { window_.ShowTable(); }
+    void HideTable() override {
+        window_.HistoryWindow().hide();
+        window_.hide();
+    }
+
+  private:
+    MainGame& window_;
+};
+
+// What a client's message handling asks of the windows and of the connection.
+class ZoluProgram::ClientSide final : public ClientUi, public ClientTransport {
+  public:
+    explicit ClientSide(ZoluProgram& program) : program_(program) {}
+
+    std::string PlayerName() const override {
+        return program_.lobby_ ? ToWire(program_.lobby_->UserNameTXT()->text()) : std::string();
+    }
+    void AskPassword(std::string_view prompt, PasswordAnswer answer) override {
+        auto* box = new QInputDialog(program_.lobby_);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle(QStringLiteral("ZOLU"));
+        box->setLabelText(FromWire(prompt));
+        box->setTextEchoMode(QLineEdit::Password);
+        // Exactly one answer, whichever way the box ends.
+        auto once = std::make_shared<PasswordAnswer>(std::move(answer));
+        QObject::connect(box, &QInputDialog::textValueSelected, box, [once](const QString& text) {
+            if (*once) std::exchange(*once, nullptr)(ToWire(text));
+        });
+        QObject::connect(box, &QDialog::rejected, box, [once] {
+            if (*once) std::exchange(*once, nullptr)(std::nullopt);
+        });
+        box->open();
+    }
+    void ShowMessage(BoxKind kind, std::string_view text) override {
+        ShowZoluMessage(program_.lobby_,
+                        kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+    }
+    void ResetConnection() override {
+        if (program_.lobby_) program_.lobby_->ResetConnection();
+    }
+    void YouAreConnected() override {
+        if (program_.lobby_) program_.lobby_->YouAreConnected();
+    }
+    void ReturnHere() override {
+        if (program_.lobby_) program_.lobby_->ReturnHere();
+    }
+    void ShowError(const std::string& text) override {
+        if (program_.lobby_) program_.lobby_->ShowError(text);
+    }
+
+    void CloseLink() override { program_.session_->Con().ResetAll(); }
+    std::string HostAddress() const override { return program_.config_.Lobby.IPText; }
+
+  private:
+    ZoluProgram& program_;
+};
+
 ZoluProgram::ZoluProgram(ProgramSetup setup)
     : setup_(std::move(setup)), nameRandom_(setup_.seed), tableRandom_(setup_.seed ^ 0x5a0b1e5u),
+      botRandom_(setup_.seed ^ 0xb075u),
       timers_(setup_.timers ? std::move(setup_.timers) : std::make_unique<QtTimers>()),
       cardPack_(MakeCardPack(setup_.skinsBase)),
       startUp_({.showSplash = [this] { splash_->show(); },
@@ -44,12 +118,27 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                            .transport = setup_.transport,
                            .localAddresses = LookUpAddresses(std::move(setup_.addresses))});
     session_->GetTable().SetObserver(static_cast<TableObserver*>(this));
+    inbox_ = std::make_unique<SessionInbox>(*session_);
+    bots_ = std::make_unique<BotPlayers>(session_->GetTable(), session_->Link(), *inbox_, botRandom_);
+    clientSide_ = std::make_unique<ClientSide>(*this);
+    client_ =
+        std::make_unique<ClientHandler>(session_->GetTable(), session_->Link(), *clientSide_, *clientSide_);
+    // Seats' messages keep to the session's own host handling.
+    session_->SetMessageHandlers(
+        {.clientData =
+             [this](const std::string& tag, const std::string& data) {
+                 if (!session_->Con().AmIHosting()) client_->ProcessClientData(tag, data);
+             },
+         .playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
     configFile_ = std::make_unique<ConfigFile>(
         settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
         static_cast<ConfigEvents*>(this));
 }
 
 ZoluProgram::~ZoluProgram() {
+    tableWindow_ = nullptr;
+    tableObserver_ = nullptr;
+    delete mainGame_.data();
     session_->GetTable().SetObserver(nullptr);
     delete lobby_.data();
     delete splash_.data();
@@ -67,6 +156,32 @@ void ZoluProgram::SetTableWindow(TableWindowLink* window, TableObserver* observe
     if (lobby_) lobby_->SetTableWindow(window);
 }
 
+MainGame* ZoluProgram::TableWindow() const {
+    return mainGame_.data();
+}
+
+void ZoluProgram::BuildTableWindow() {
+    Table& table = session_->GetTable();
+    mainGame_ = new MainGame(table, cardPack_);
+    // The window takes the table's events for itself; they come through the
+    // program, which opens the table window when a game starts.
+    table.SetObserver(static_cast<TableObserver*>(this));
+    MainGame::Hooks hooks;
+    hooks.addBot = [this] {
+        if (bots_->AddBot() >= 0) UpdateOnlineGame();
+    };
+    // Leaving the table is the lobby's way back: the game closes, the lobby shows.
+    hooks.leaveTable = [this] {
+        if (lobby_) lobby_->ReturnHere();
+    };
+    hooks.tableShown = [this] {
+        if (lobby_) lobby_->hide();
+    };
+    mainGame_->SetHooks(std::move(hooks));
+    windowLink_ = std::make_unique<WindowLink>(*mainGame_);
+    SetTableWindow(windowLink_.get(), mainGame_.data());
+}
+
 void ZoluProgram::LoadLobby() {
     LobbyPeers peers;
     peers.closeProgram = [this] { CloseProgram(); };
@@ -75,6 +190,7 @@ void ZoluProgram::LoadLobby() {
     // music (playSound, stopMusic), the registry client (publishGame, unPostMe,
     // loadNews) and the search panel (resetSearchFlags, returnSearchPanel).
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
+    if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
 
     LobbyLoadHooks hooks;
@@ -102,6 +218,7 @@ void ZoluProgram::LoadLobby() {
         cardPack_.LoadSkin(settings_.CurrentSkin);
         table.ResetPlaying();
         table.ResetSpecs();
+        if (mainGame_) mainGame_->SkinUpdated();
     };
     hooks.selectFirstIP = [this] { lobby_->SelectFirstIP(); };
     hooks.clearSeatNames = [this] {

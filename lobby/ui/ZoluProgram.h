@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cards/Cards.h"
+#include "game/BotPlayers.h"
+#include "game/ClientHandler.h"
 #include "game/Random.h"
 #include "game/TableView.h"
 #include "game/Timers.h"
@@ -20,6 +22,8 @@
 #include <random>
 
 namespace zolu {
+
+class MainGame;
 
 // What one run of the program is made from. Everything has the program's
 // choice when left empty; tests put in a folder of their own, loopback, a
@@ -51,7 +55,11 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
 
     // The table window: it opens when a game starts for this player and is
     // told everything the table shows. Both may be null (no table window).
+    // The program puts in its own game window when the lobby is built.
     void SetTableWindow(TableWindowLink* window, TableObserver* observer);
+    // The game window, once the lobby is built.
+    MainGame* TableWindow() const;
+    BotPlayers& Bots() { return *bots_; }
 
     // The lobby's close button: writes Configs.ini and unloads every window,
     // once, however many times it is asked.
@@ -69,6 +77,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
 
   private:
     void LoadLobby();
+    void BuildTableWindow();
     void UnloadWindows();
 
     // ConfigEvents
@@ -97,9 +106,31 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     TableWideValues wide_;
     std::mt19937_64 nameRandom_;
     SeededRandom tableRandom_;
+    SeededRandom botRandom_;
     std::unique_ptr<TimerSource> timers_;
     Cards cardPack_;
     std::unique_ptr<GameSession> session_;
+    // Bots play through the session's own host handling, as a seat would.
+    class SessionInbox final : public HostInbox {
+      public:
+        explicit SessionInbox(GameSession& session) : session_(session) {}
+        void ProcessServerData(int16_t Index, const std::string& ComType,
+                               const std::string& TheCommand) override {
+            session_.HostMessage(Index, ComType, TheCommand);
+        }
+
+      private:
+        GameSession& session_;
+    };
+    std::unique_ptr<SessionInbox> inbox_;
+    std::unique_ptr<BotPlayers> bots_; // goes before the session's table
+    // A client's handling of the host's messages, answering through the lobby.
+    class ClientSide;
+    std::unique_ptr<ClientSide> clientSide_;
+    std::unique_ptr<ClientHandler> client_;
+    class WindowLink;
+    std::unique_ptr<WindowLink> windowLink_;
+    QPointer<MainGame> mainGame_;
     std::unique_ptr<ConfigFile> configFile_;
     QPointer<PreGame> lobby_;
     QPointer<LoadingForm> splash_;

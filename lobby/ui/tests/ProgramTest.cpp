@@ -1,3 +1,4 @@
+#include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -193,6 +195,115 @@ TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(run.program->Lobby(), nullptr) << "the lobby is unloaded after its own click is over";
+}
+
+// ---- from the lobby to a dealt table and back ----------------------------------------------------
+
+struct TableCase {
+    const char* name;
+    int botClicks;  // presses of Add Bot
+    int maxPlayers; // the table's size
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostedTable : public testing::TestWithParam<TableCase> {};
+
+TEST_P(HostedTable, HostAddBotsDealAndComeBack) {
+    const TableCase& c = GetParam();
+    ProgramRun run(nullptr);
+    ZoluProgram& program = *run.program;
+    program.Begin();
+    run.clock.Advance(1);
+    PreGame* lobby = program.Lobby();
+    ASSERT_NE(lobby, nullptr);
+    MainGame* window = program.TableWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible()) << "the table waits for a game";
+
+    program.Settings().MaxPlayers = static_cast<int16_t>(c.maxPlayers);
+    program.Session().Con().ChangePort(0);
+    lobby->UserNameTXT()->setText(QStringLiteral("Dana"));
+    lobby->HostCMDClick();
+    ASSERT_TRUE(program.Session().Con().AmIHosting());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(lobby->isVisible()) << "the lobby hides behind the table";
+
+    Table& table = program.Session().GetTable();
+    auto* addBot = window->findChild<PicCom*>(QStringLiteral("AddBotCMD"));
+    auto* deal = window->findChild<PicCom*>(QStringLiteral("DealCMD"));
+    ASSERT_NE(addBot, nullptr);
+    ASSERT_NE(deal, nullptr);
+    for (int i = 0; i < c.botClicks; ++i)
+        emit addBot->Click();
+    const int seated = std::min(c.botClicks, c.maxPlayers - 1);
+    EXPECT_EQ(table.NumberOfPlayers(), 1 + seated);
+    for (int seat = 1; seat <= seated; ++seat) {
+        EXPECT_TRUE(table.GetBot(seat)) << seat;
+        EXPECT_FALSE(table.GetConName(seat).empty()) << "a bot is admitted under its name, seat " << seat;
+    }
+    EXPECT_FALSE(table.GetBot(seated + 1));
+
+    emit deal->Click();
+    EXPECT_TRUE(table.RoundInProgress());
+    EXPECT_GT(table.HandOf(0).Occupied(), 0) << "the host holds cards";
+    for (int seat = 1; seat <= seated; ++seat)
+        EXPECT_GT(table.HandOf(seat).Occupied(), 0) << seat;
+
+    // Closing the table window is the way back to the lobby.
+    window->close();
+    EXPECT_TRUE(lobby->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(program.Session().Con().AmIHosting());
+    EXPECT_FALSE(table.RoundInProgress());
+    EXPECT_EQ(table.HandOf(0).Occupied(), 0);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        EXPECT_FALSE(table.GetBot(seat)) << seat;
+        EXPECT_TRUE(table.GetConName(seat).empty()) << seat;
+    }
+    EXPECT_EQ(lobby->ConnectionStatus()->text(), QStringLiteral("Disconnected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bots, HostedTable,
+                         testing::Values(TableCase{"OneBot", 1, 8}, TableCase{"TwoBots", 2, 8},
+                                         TableCase{"MoreBotsThanSeats", 5, 3}),
+                         [](const testing::TestParamInfo<TableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- a second program joins ----------------------------------------------------------------------
+
+TEST(JoiningProgram, TheGuestSeesTheHostsTableAndLeavesIt) {
+    ProgramRun host(nullptr), guest(nullptr);
+    for (ProgramRun* run : {&host, &guest}) {
+        run->program->Begin();
+        run->clock.Advance(1);
+        ASSERT_NE(run->program->Lobby(), nullptr);
+    }
+    host.program->Session().Con().ChangePort(0);
+    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.program->Lobby()->HostCMDClick();
+    const uint16_t port = host.program->Session().Con().ListeningPort();
+    ASSERT_NE(port, 0);
+
+    PreGame& lobby = *guest.program->Lobby();
+    guest.program->Session().Con().ChangePort(port);
+    lobby.UserNameTXT()->setText(QStringLiteral("Guest"));
+    lobby.IPText()->setText(QString::fromLatin1(kLoopback));
+    lobby.ConnectCMDClick();
+    MainGame* window = guest.program->TableWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible(); })) << "the host's welcome opens the guest's table";
+    EXPECT_FALSE(lobby.isVisible());
+    const Table& mirror = guest.program->Session().GetTable();
+    EXPECT_TRUE(WaitFor([&] { return mirror.GetConName(0) == "Dana"; }));
+    EXPECT_TRUE(WaitFor([&] { return host.program->Session().GetTable().GetConName(1) == "Guest"; }));
+
+    window->close();
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_TRUE(WaitFor([&] { return host.program->Session().GetTable().GetConName(1).empty(); }))
+        << "the host sees the guest go";
 }
 
 } // namespace
