@@ -1,6 +1,7 @@
 #include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "lobby/ui/tests/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,76 +19,6 @@ using namespace zolu;
 using namespace zolu::testing_lobby;
 
 namespace {
-
-// Start-up timers that fire only when the test moves the clock.
-class FakeClock {
-  public:
-    ScheduleOnce Schedule() {
-        return
-            [this](int ms, std::function<void()> action) { pending_.emplace(now_ + ms, std::move(action)); };
-    }
-    void Advance(int ms) {
-        const int until = now_ + ms;
-        while (!pending_.empty() && pending_.begin()->first <= until) {
-            auto it = pending_.begin();
-            now_ = it->first;
-            auto action = std::move(it->second);
-            pending_.erase(it);
-            action();
-        }
-        now_ = until;
-    }
-
-  private:
-    int now_ = 0;
-    std::multimap<int, std::function<void()>> pending_;
-};
-
-class FixedAddresses final : public AddressSource {
-  public:
-    std::optional<std::string> HostName() override { return "zolu-box"; }
-    std::optional<std::vector<InterfaceAddress>> Interfaces() override {
-        return std::vector<InterfaceAddress>{{"lo", {127, 0, 0, 1}, true, true},
-                                             {"eth0", {192, 168, 1, 20}, true, false},
-                                             {"wlan0", {10, 0, 0, 3}, true, false}};
-    }
-};
-
-// One run of the program in a folder of its own.
-struct ProgramRun {
-    explicit ProgramRun(const char* configs) {
-        if (configs) {
-            QFile file(ConfigsPath());
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(configs);
-        }
-        ProgramSetup setup;
-        setup.appPath = dir.path() + QLatin1Char('/');
-        setup.configPath = ConfigsPath();
-        setup.skinsBase = dir.path() + QLatin1Char('/');
-        setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
-        setup.addresses = std::make_unique<FixedAddresses>();
-        setup.timers = std::make_unique<ManualTimers>();
-        setup.seed = 5;
-        setup.schedule = clock.Schedule();
-        setup.quit = [this] { ++quits; };
-        program = std::make_unique<ZoluProgram>(std::move(setup));
-    }
-    ~ProgramRun() {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QString ConfigsPath() const { return dir.filePath(QStringLiteral("Configs.ini")); }
-    QByteArray Configs() const {
-        QFile file(ConfigsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-    FakeClock clock;
-    int quits = 0;
-    std::unique_ptr<ZoluProgram> program;
-};
 
 // ---- from the splash to a shown lobby -------------------------------------------------------------
 

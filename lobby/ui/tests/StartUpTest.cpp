@@ -1,5 +1,6 @@
 #include "lobby/ui/StartUp.h"
 #include "lobby/ui/LoadingForm.h"
+#include "lobby/ui/tests/FakeClock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <vector>
 
 using namespace zolu;
+using zolu::testing_lobby::FakeClock;
 
 namespace {
 
@@ -70,30 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplashCase>& info) { return std::string(info.param.name); });
 
 // ---- the order of the program's start -------------------------------------------------
-
-// Timers that fire only when the test moves the clock.
-class FakeClock {
-  public:
-    ScheduleOnce Schedule() {
-        return
-            [this](int ms, std::function<void()> action) { pending_.emplace(now_ + ms, std::move(action)); };
-    }
-    void Advance(int ms) {
-        const int until = now_ + ms;
-        while (!pending_.empty() && pending_.begin()->first <= until) {
-            auto it = pending_.begin();
-            now_ = it->first;
-            auto action = std::move(it->second);
-            pending_.erase(it);
-            action();
-        }
-        now_ = until;
-    }
-
-  private:
-    int now_ = 0;
-    std::multimap<int, std::function<void()>> pending_;
-};
 
 TEST(StartUpOrder, SplashThenLobbyBehindItThenSplashGoneThenNews) {
     QTemporaryDir dir;

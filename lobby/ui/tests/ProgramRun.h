@@ -1,0 +1,68 @@
+#pragma once
+
+// One whole run of the program for the tests: its own folder, loopback, a
+// fixed address list, a hand-moved start-up clock and hand-driven table timers.
+
+#include "game/ManualTimers.h"
+#include "lobby/ui/ZoluProgram.h"
+#include "lobby/ui/tests/FakeClock.h"
+#include "lobby/ui/tests/LobbyFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zolu::testing_lobby {
+
+class FixedAddresses final : public AddressSource {
+  public:
+    std::optional<std::string> HostName() override { return "zolu-box"; }
+    std::optional<std::vector<InterfaceAddress>> Interfaces() override {
+        return std::vector<InterfaceAddress>{{"lo", {127, 0, 0, 1}, true, true},
+                                             {"eth0", {192, 168, 1, 20}, true, false},
+                                             {"wlan0", {10, 0, 0, 3}, true, false}};
+    }
+};
+
+// One run of the program in a folder of its own.
+struct ProgramRun {
+    explicit ProgramRun(const char* configs, uint64_t seed = 5) {
+        if (configs) {
+            QFile file(ConfigsPath());
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(configs);
+        }
+        ProgramSetup setup;
+        setup.appPath = dir.path() + QLatin1Char('/');
+        setup.configPath = ConfigsPath();
+        setup.skinsBase = dir.path() + QLatin1Char('/');
+        setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
+        setup.addresses = std::make_unique<FixedAddresses>();
+        auto timers = std::make_unique<ManualTimers>();
+        tableClock = timers.get();
+        setup.timers = std::move(timers);
+        setup.seed = seed;
+        setup.schedule = clock.Schedule();
+        setup.quit = [this] { ++quits; };
+        program = std::make_unique<ZoluProgram>(std::move(setup));
+    }
+    ~ProgramRun() {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString ConfigsPath() const { return dir.filePath(QStringLiteral("Configs.ini")); }
+    QByteArray Configs() const {
+        QFile file(ConfigsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    ManualTimers* tableClock = nullptr; // owned by the program
+    int quits = 0;
+    std::unique_ptr<ZoluProgram> program;
+};
+
+} // namespace zolu::testing_lobby
