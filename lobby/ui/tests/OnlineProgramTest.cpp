@@ -259,6 +259,29 @@ TEST(OptionsOverTheGame, OKSendsTheNewServerInformationToAConnectedPlayer) {
     EXPECT_NE(after.find("+3 Card: You Can't Get This Card In this Server"), std::string::npos) << after;
 }
 
+TEST(OptionsOverTheGame, TheLobbysButtonsOpenTheirPanelAndHoldTheLobbyUntilCancel) {
+    Copy copy("Dana", kNoRegistry);
+    const struct {
+        PicCom* button;
+        const char* title;
+        OptionsPanel panel;
+    } buttons[] = {{copy.Lobby().OptionsCMD(), "Game Options", OptionsPanel::Game},
+                   {copy.Lobby().ConnectionOptionsCMD(), "Connection Options", OptionsPanel::Connection}};
+    Options* window = copy.program->Online().OptionsWindow();
+    OptionsController& options = copy.program->Online().Controller();
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.title);
+        QTest::mouseClick(b.button, Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle().toStdString(), b.title);
+        EXPECT_EQ(options.VisiblePanel(), b.panel);
+        EXPECT_FALSE(copy.Lobby().isEnabled());
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(copy.Lobby().isEnabled());
+    }
+}
+
 // What the dialog sets, and whether the next knocking player gets a seat.
 struct DoorCase {
     const char* name;
