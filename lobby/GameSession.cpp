@@ -154,13 +154,17 @@ bool GameSession::IsBanned(const std::string& address) const {
 }
 
 void GameSession::AddBannedIP(const std::string& address) {
-    // The options' list is the options dialog's to change; this run keeps its
-    // own bans beside it.
+    if (IsBanned(address)) return;
+    // The options' list is the options dialog's to change: it hears of the ban
+    // when it is there; otherwise this run keeps the ban beside it.
+    if (banKeeper_) banKeeper_(address);
+    // An address the list refuses (not in dotted form) is still banned for this run.
     if (!IsBanned(address)) addedBans_.push_back(address);
 }
 
 proto::ServerInfoInput GameSession::ServerInfo() const {
     proto::ServerInfoInput in;
+    in.gameName = options_.GameName;
     const uint16_t listening = con_->ListeningPort();
     in.port = listening != 0 ? listening : con_->GetPort();
     in.autoDealChecked = settings_.AutoDeal > 0;

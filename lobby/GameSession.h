@@ -72,6 +72,11 @@ class GameSession final : private ConnectionTable,
     }
     // The password joining players must give; empty: none.
     void SetPassword(std::string password) { password_ = std::move(password); }
+    // Where a ban made at the table goes (the options' ban list, which
+    // Configs.ini keeps). Unset: the session keeps it for this run only.
+    void SetBanKeeper(std::function<void(const std::string& address)> keep) { banKeeper_ = std::move(keep); }
+    // The game information that "[JOINGAME]" and "[GAMEINFO]" carry.
+    std::string MakeServerInfoText() const { return host_->MakeServerInfoText(); }
     const ConFRM& Con() const { return *con_; }
     Table& GetTable() { return *table_; }
     const Table& GetTable() const { return *table_; }
@@ -145,6 +150,7 @@ class GameSession final : private ConnectionTable,
     std::unique_ptr<Table> table_;
     std::unique_ptr<HostHandler> host_;
     std::string password_;
+    std::function<void(const std::string&)> banKeeper_;
     std::vector<std::string> addedBans_; // bans made during this run
     QObject context_;                    // deferred deletions die with the session
 };

@@ -383,6 +383,7 @@ bool OptionsController::OKCMD() {
     if (settings_.TimeOut > 0 && round) target_.StartTurnTimer(int32_t{settings_.TimeOut} * 1000);
     if (settings_.AutoDeal > 0 && !round) target_.StartAutoDealTimer(int32_t{settings_.AutoDeal} * 1000);
 
+    target_.ApplyGameOptions();
     target_.SetGameClosed(lockGame_);
 
     shown_ = false;

@@ -37,6 +37,9 @@ class OptionsTarget {
     virtual std::string MakeServerInfoText() const = 0;
     // The dialog went away: the lobby and the table windows take input again.
     virtual void OptionsClosed() = 0;
+    // OK has put the dialog's values into the settings and the model: the
+    // running game takes up what it keeps of them (password, card options...).
+    virtual void ApplyGameOptions() {}
 
     // Registry: publish or refresh the hosted game, or withdraw it.
     virtual void UpdateOnlineGame() = 0;

@@ -6,13 +6,14 @@
 #include "lobby/ui/LobbyArt.h"
 #include "options/KeyFilters.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "registry/ui/NewsBox.h"
+#include "registry/ui/SearchPanel.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -36,7 +37,9 @@ struct LookLayout {
     QColor versionText;
     QRect userLabel, userName, ipLabel, ipText, statusLabel, status;
     QRect host, connect, disconnect, options, connectionOptions;
-    QRect ipListLabel, ipList, news, page, forum, reload;
+    QRect ipListLabel, ipList, news;
+    int newsButtonWidth;
+    QRect search; // the game search panel, below everything else
     QRect version, emblem;
     std::vector<QRect> panels;
 };
@@ -60,13 +63,12 @@ const LookLayout& LayoutOf(int look) {
         .connectionOptions = {142, 298, 112, 30},
         .ipListLabel = {292, 44, 284, 18},
         .ipList = {292, 64, 284, 60},
-        .news = {292, 138, 284, 170},
-        .page = {292, 318, 90, 28},
-        .forum = {389, 318, 90, 28},
-        .reload = {486, 318, 90, 28},
+        .news = {286, 130, 296, 222},
+        .newsButtonWidth = 88,
+        .search = {18, 372, 564, 234},
         .version = {24, 348, 230, 18},
         .emblem = {},
-        .panels = {{14, 38, 250, 248}, {14, 290, 250, 46}, {282, 38, 304, 318}},
+        .panels = {{14, 38, 250, 248}, {14, 290, 250, 46}, {282, 38, 304, 318}, {14, 366, 572, 244}},
     };
     static const LookLayout kLook2{
         .labelsShown = false,
@@ -86,13 +88,12 @@ const LookLayout& LayoutOf(int look) {
         .connectionOptions = {175, 202, 147, 30},
         .ipListLabel = {348, 42, 228, 18},
         .ipList = {348, 62, 228, 60},
-        .news = {348, 136, 228, 172},
-        .page = {348, 318, 74, 28},
-        .forum = {425, 318, 74, 28},
-        .reload = {502, 318, 74, 28},
+        .news = {342, 128, 240, 226},
+        .newsButtonWidth = 72,
+        .search = {20, 372, 560, 234},
         .version = {30, 344, 140, 18},
         .emblem = {40, 250, 270, 80},
-        .panels = {{16, 40, 314, 202}, {338, 36, 246, 320}},
+        .panels = {{16, 40, 314, 202}, {338, 36, 246, 320}, {16, 366, 568, 244}},
     };
     return look == 2 ? kLook2 : kLook1;
 }
@@ -165,9 +166,6 @@ void PreGame::BuildControls() {
     disconnectCMD_ = makeButton("DisconnectCMD");
     optionsCMD_ = makeButton("OptionsCMD");
     connectionOptionsCMD_ = makeButton("ConnectionOptionsCMD");
-    reloadNewsCMD_ = makeButton("ReloadNewsCMD");
-    pageCMD_ = makeButton("ZOLUPAGECMD");
-    forumCMD_ = makeButton("ZOLUFORUMCMD");
     connect(hostCMD_, &PicCom::Click, this, &PreGame::HostCMDClick);
     connect(connectCMD_, &PicCom::Click, this, &PreGame::ConnectCMDClick);
     connect(disconnectCMD_, &PicCom::Click, this, &PreGame::DisconnectCMDClick);
@@ -177,9 +175,6 @@ void PreGame::BuildControls() {
     connect(connectionOptionsCMD_, &PicCom::Click, this, [this] {
         if (peers_.openOptions) peers_.openOptions(true);
     });
-    connect(reloadNewsCMD_, &PicCom::Click, this, &PreGame::ReloadNews);
-    connect(pageCMD_, &PicCom::Click, this, [this] { OpenPage(pageAddress_); });
-    connect(forumCMD_, &PicCom::Click, this, [this] { OpenPage(forumAddress_); });
 
     // The two picture sets DisconnectCMD switches between live in hidden buttons.
     pictureHolders_ = new QWidget(this);
@@ -195,18 +190,10 @@ void PreGame::BuildControls() {
     focusGrabber_->setObjectName(QStringLiteral("FocusGrabber"));
     focusGrabber_->setGeometry(-40, -40, 10, 10);
 
-    news_ = new QPlainTextEdit(this);
-    news_->setObjectName(QStringLiteral("NewsTXT"));
-    news_->setReadOnly(true);
-    pageGathering_ = new QLabel(this);
-    pageGathering_->setObjectName(QStringLiteral("PageGathering"));
-    forumGathering_ = new QLabel(this);
-    forumGathering_->setObjectName(QStringLiteral("ForumGathering"));
-    pageGathering_->hide();
-    forumGathering_->hide();
-    // Until the news client sets their addresses there is nowhere to go.
-    pageCMD_->SetEnabled(false);
-    forumCMD_->SetEnabled(false);
+    // The news with its page, forum and reload buttons; until the news client
+    // sets their addresses there is nowhere to go.
+    newsBox_ = new NewsBox(this, peers_.openUrl ? peers_.openUrl
+                                                : NewsBox::UrlOpener(NewsBox::OpenInDesktopBrowser));
 
     version_ = new QLabel(this);
     version_->setObjectName(QStringLiteral("VersionLBL"));
@@ -253,11 +240,9 @@ void PreGame::PaintPictures() {
     SetButton(*connectionOptionsCMD_, look_,
               look_ == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
               l.connectionOptions);
-    SetButton(*pageCMD_, look_, QStringLiteral("Web Page"), l.page);
-    SetButton(*forumCMD_, look_, QStringLiteral("Forum"), l.forum);
-    SetButton(*reloadNewsCMD_, look_, QStringLiteral("Reload"), l.reload);
-    pageGathering_->setPixmap(art::GatheringPicture(look_, l.page.size()));
-    forumGathering_->setPixmap(art::GatheringPicture(look_, l.forum.size()));
+    newsBox_->SetButtonWidth(l.newsButtonWidth);
+    newsBox_->SetLook(look_);
+    if (searchPanel_) searchPanel_->SetLook(look_);
 
     const art::ButtonPictures close = art::CloseButton(look_);
     const art::ButtonPictures minimise = art::MinimiseButton(look_);
@@ -269,7 +254,8 @@ void PreGame::PaintPictures() {
                                  .arg(field, colours.text.darker(140).name()));
     ipText_->setStyleSheet(userName_->styleSheet());
     ipList_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(field));
-    news_->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 font: 12px 'DejaVu Sans'; }").arg(field));
+    newsBox_->NewsTXT()->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { %1 font: 12px 'DejaVu Sans'; }").arg(field));
     for (QLabel* label : labels_) {
         if (!label) continue;
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; font: bold 13px 'DejaVu Sans'; }"
@@ -293,9 +279,8 @@ void PreGame::PlaceControls() {
     status_->setGeometry(l.status);
     ipList_->setGeometry(l.ipList);
     disconnectCMD_->setGeometry(l.disconnect);
-    news_->setGeometry(l.news);
-    pageGathering_->setGeometry(l.page);
-    forumGathering_->setGeometry(l.forum);
+    newsBox_->setGeometry(l.news);
+    if (searchPanel_) searchPanel_->setGeometry(l.search);
     version_->setGeometry(l.version);
     PlaceTitleButtons();
 }
@@ -471,63 +456,62 @@ void PreGame::CopyIPEntry(QListWidgetItem* item) {
 // ---- news ------------------------------------------------------------------------------------
 
 void PreGame::ReloadNews() {
-    reloadNewsCMD_->hide();
-    reloadNewsCMD_->SetEnabled(false);
-    news_->setPlainText(QStringLiteral("Connecting to server..."));
-    pageGathering_->show();
-    forumGathering_->show();
-    pageCMD_->hide();
-    forumCMD_->hide();
-    pageCMD_->SetEnabled(true);
-    forumCMD_->SetEnabled(true);
-    Call(peers_.loadNews);
+    newsBox_->ReloadNews();
 }
 
 void PreGame::NewsError() {
-    news_->setPlainText(
-        QStringLiteral("Error: Could not retrieve the news\r\nIf you're behind a fire wall or a "
-                       "proxy server, then go to the Proxy Settings in the Options menu."));
-    pageGathering_->hide();
-    forumGathering_->hide();
-    pageCMD_->show();
-    forumCMD_->show();
-    pageCMD_->SetEnabled(false);
-    forumCMD_->SetEnabled(false);
-    reloadNewsCMD_->show();
-    reloadNewsCMD_->SetEnabled(true);
+    newsBox_->NewsError();
 }
 
-void PreGame::NewsReady() {
-    pageGathering_->hide();
-    forumGathering_->hide();
-    pageCMD_->show();
-    forumCMD_->show();
-    pageCMD_->SetEnabled(true);
-    forumCMD_->SetEnabled(true);
-    reloadNewsCMD_->show();
-    reloadNewsCMD_->SetEnabled(true);
-}
-
-void PreGame::SetNewsText(const std::string& text1255) {
-    news_->setPlainText(FromWire(text1255));
+void PreGame::ShowNews(const zolu::News& news) {
+    newsBox_->ShowNews(news);
 }
 
 void PreGame::SetZOLUPAGEaddress(const std::string& address) {
-    pageAddress_ = FromWire(address);
+    newsBox_->SetZOLUPAGEaddress(address);
 }
 
 void PreGame::SetZOLUForumaddress(const std::string& address) {
-    forumAddress_ = FromWire(address);
+    newsBox_->SetZOLUForumaddress(address);
 }
 
-void PreGame::OpenPage(const QString& address) {
-    // The addresses come from the news server: only a web page goes to the desktop.
-    bool opened = false;
-    if (lobby::IsOpenableWebAddress(address)) {
-        const QUrl url(address.trimmed(), QUrl::StrictMode);
-        opened = peers_.openUrl ? peers_.openUrl(url) : QDesktopServices::openUrl(url);
-    }
-    if (!opened) ShowZoluMessage(this, MessageKind::Refusal, "Can't launch browser");
+PicCom* PreGame::ZOLUPAGECMD() const {
+    return newsBox_->ZOLUPAGECMD();
+}
+
+PicCom* PreGame::ZOLUFORUMCMD() const {
+    return newsBox_->ZOLUFORUMCMD();
+}
+
+PicCom* PreGame::ReloadNewsCMD() const {
+    return newsBox_->ReloadNewsCMD();
+}
+
+QPlainTextEdit* PreGame::NewsTXT() const {
+    return newsBox_->NewsTXT();
+}
+
+// ---- the game search panel -----------------------------------------------------------------
+
+void PreGame::PlaceSearchPanel(SearchPanel* panel) {
+    if (!panel || searchPanel_) return;
+    searchPanel_ = panel;
+    panel->setParent(this);
+    panel->SetHostingCheck([this] { return session_.Con().AmIHosting(); });
+    panel->AttachNewsBox(*newsBox_);
+    connect(panel, &SearchPanel::JoinGame, this, &PreGame::JoinListedGame);
+    panel->SetLook(look_);
+    panel->setGeometry(LayoutOf(look_).search);
+    panel->show();
+}
+
+void PreGame::JoinListedGame(const QString& address, qint16 port) {
+    // The connect button's own conditions: no second attempt, and no player
+    // without a name (the host would be asked to admit nobody).
+    if (session_.Con().AmIHosting() || locked_ || config_.Lobby.UserName.empty() || port < 1) return;
+    SetStatus(kConnecting, kYellow);
+    LockConnectionFields();
+    session_.Con().Connect(ToWire(address), static_cast<uint16_t>(port));
 }
 
 // ---- the way out ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "lobby/ui/TableWindowLink.h"
 #include "net/ConnectionLinks.h"
 #include "options/ConfigFile.h"
+#include "registry/News.h"
 #include "ui/FramelessWindow.h"
 
 #include <QColor>
@@ -23,7 +24,9 @@ class QPushButton;
 namespace zolu {
 
 class FilteredLineEdit;
+class NewsBox;
 class PicCom;
+class SearchPanel;
 
 // The other windows and services the lobby calls. Each is optional: an unset
 // one is a part this build does not have yet, and the lobby does without it.
@@ -36,10 +39,10 @@ struct LobbyPeers {
     // Sounds and music of the table.
     std::function<void(const std::string& soundName)> playSound;
     std::function<void()> stopMusic;
-    // Registry: publish the hosted game, withdraw it, fetch the news.
+    // Registry: publish the hosted game, withdraw it. (The news box asks the
+    // search panel's registry client for the news itself.)
     std::function<void()> publishGame;
     std::function<void()> unPostMe;
-    std::function<void()> loadNews;
     // Search panel: ResetConnection's reset, and ReturnHere's (resting text,
     // message timer stopped, running search cancelled).
     std::function<void()> resetSearchFlags;
@@ -58,7 +61,7 @@ class PreGame : public FramelessWindow, public LobbyLink {
     Q_OBJECT
 
   public:
-    static constexpr QSize kSize{600, 380};
+    static constexpr QSize kSize{600, 620};
 
     // Status line texts and colours.
     static constexpr const char* kDisconnected = "Disconnected";
@@ -86,11 +89,17 @@ class PreGame : public FramelessWindow, public LobbyLink {
     void CheckUserName();
     void ReloadNews();
     void NewsError();
-    void SetNewsText(const std::string& text1255);
+    // The news arrived: text, addresses, and the page and forum buttons in
+    // place of the gathering pictures.
+    void ShowNews(const zolu::News& news);
     void SetZOLUPAGEaddress(const std::string& address);
     void SetZOLUForumaddress(const std::string& address);
-    // The news arrived: the page and forum buttons replace the gathering pictures.
-    void NewsReady();
+    // The game search panel takes the lower part of the lobby; the lobby owns
+    // it from here on, follows the look with it and joins what it double-clicks.
+    void PlaceSearchPanel(SearchPanel* panel);
+    // A game picked from the search panel: "Connecting..." and the connection,
+    // on the listed port (the options' port stays as it is).
+    void JoinListedGame(const QString& address, qint16 port);
     // The lobby's share of a whole-look change: pictures, colours and places.
     void ChangeWholeSkin(int16_t look);
     int16_t Look() const { return look_; }
@@ -123,11 +132,13 @@ class PreGame : public FramelessWindow, public LobbyLink {
     PicCom* ConnectionOptionsCMD() const { return connectionOptionsCMD_; }
     PicCom* DisconnectButton() const { return disconnectButton_; }
     PicCom* CancelButton() const { return cancelButton_; }
-    PicCom* ZOLUPAGECMD() const { return pageCMD_; }
-    PicCom* ZOLUFORUMCMD() const { return forumCMD_; }
-    PicCom* ReloadNewsCMD() const { return reloadNewsCMD_; }
+    PicCom* ZOLUPAGECMD() const;
+    PicCom* ZOLUFORUMCMD() const;
+    PicCom* ReloadNewsCMD() const;
     PicCom* XButton() const { return xButton_; }
-    QPlainTextEdit* NewsTXT() const { return news_; }
+    QPlainTextEdit* NewsTXT() const;
+    NewsBox* News() const { return newsBox_; }
+    SearchPanel* GameSearch() const { return searchPanel_; }
     QLabel* VersionLBL() const { return version_; }
     // The field labels by their place in the label array: 2 " IP Address:",
     // 3 " Your IP Address:", 4 "Connection Status:", 5 " User Name:".
@@ -143,7 +154,6 @@ class PreGame : public FramelessWindow, public LobbyLink {
     void LockConnectionFields();
     void UnlockConnectionFields();
     void SetStatus(const char* text, QColor colour);
-    void OpenPage(const QString& address);
     void CopyIPEntry(QListWidgetItem* item);
     void PlaceControls();
     void PaintPictures();
@@ -158,8 +168,6 @@ class PreGame : public FramelessWindow, public LobbyLink {
     bool cancelPicturesShown_ = false;
     bool locked_ = false; // a connection attempt holds the fields
     QColor statusColor_;
-    QString pageAddress_;
-    QString forumAddress_;
 
     std::array<QLabel*, 6> labels_{};
     FilteredLineEdit* userName_ = nullptr;
@@ -175,12 +183,8 @@ class PreGame : public FramelessWindow, public LobbyLink {
     PicCom* disconnectButton_ = nullptr;
     PicCom* cancelButton_ = nullptr;
     QPushButton* focusGrabber_ = nullptr;
-    QPlainTextEdit* news_ = nullptr;
-    PicCom* reloadNewsCMD_ = nullptr;
-    PicCom* pageCMD_ = nullptr;
-    PicCom* forumCMD_ = nullptr;
-    QLabel* pageGathering_ = nullptr;
-    QLabel* forumGathering_ = nullptr;
+    NewsBox* newsBox_ = nullptr;
+    SearchPanel* searchPanel_ = nullptr;
     QLabel* version_ = nullptr;
     PicCom* xButton_ = nullptr;
     PicCom* minButton_ = nullptr;

@@ -108,7 +108,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                     },
                 .reloadNews =
                     [this] {
-                        // The news client is not part of this build yet: no request is made.
+                        if (lobby_) lobby_->ReloadNews();
                     }},
                setup_.schedule ? setup_.schedule : QtScheduleOnce(&context_)) {
     session_ = std::make_unique<GameSession>(
@@ -130,6 +130,13 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                  if (!session_->Con().AmIHosting()) client_->ProcessClientData(tag, data);
              },
          .playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
+    online_ = std::make_unique<OnlineWiring>(
+        OnlineWiring::Parts{.session = *session_,
+                            .settings = settings_,
+                            .config = config_,
+                            .setup = std::move(setup_.online),
+                            .seed = static_cast<uint32_t>(setup_.seed ^ 0x0b1e5u),
+                            .tableWindow = [this]() -> QWidget* { return mainGame_.data(); }});
     configFile_ = std::make_unique<ConfigFile>(
         settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
         static_cast<ConfigEvents*>(this));
@@ -185,11 +192,11 @@ void ZoluProgram::BuildTableWindow() {
 void ZoluProgram::LoadLobby() {
     LobbyPeers peers;
     peers.closeProgram = [this] { CloseProgram(); };
-    // Still to be plugged in here as they join the program: the options dialog
-    // (openOptions, hideOptions, enableModeChoices), the table's sounds and
-    // music (playSound, stopMusic), the registry client (publishGame, unPostMe,
-    // loadNews) and the search panel (resetSearchFlags, returnSearchPanel).
+    online_->FillPeers(peers);
+    // Still to be plugged in here as they join the program: the table's sounds
+    // and music (playSound, stopMusic).
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
+    online_->JoinLobby(*lobby_);
     if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
 
@@ -208,9 +215,14 @@ void ZoluProgram::LoadLobby() {
         // A port the options dialog accepted in an earlier run is used again.
         if (const auto port = ParseInt16(config_.Options.PortText); port && *port >= 1)
             session_->Con().ChangePort(static_cast<uint16_t>(*port));
+        online_->ApplyGameOptions();
         return configFile_->WholeSkinSeen();
     };
-    hooks.changeWholeSkin = [this](int16_t look) { lobby_->ChangeWholeSkin(look); };
+    hooks.changeWholeSkin = [this](int16_t look) {
+        lobby_->ChangeWholeSkin(look);
+        online_->SetLook(look);
+    };
+    hooks.copyIPListToOptions = [this] { online_->SetIPList(session_->LocalAddresses()); };
     hooks.prepareTable = [this] {
         Table& table = session_->GetTable();
         table.ResetCTT();
@@ -238,17 +250,35 @@ void ZoluProgram::CloseProgram() {
     if (closing_) return;
     closing_ = true;
     configFile_->SaveConfigs(setup_.configPath);
-    // The shutdown window that waits for a pending withdrawal from the registry
-    // goes here once the registry client is part of the program.
-    UnloadWindows();
+    // A withdrawal from the registry may still be on its way: the shutdown
+    // window lets it arrive before everything goes.
+    online_->ShowCloser(lobby_ ? lobby_->Look() : settings_.WholeSkin, [this] { UnloadWindows(); });
 }
 
 void ZoluProgram::UnloadWindows() {
-    if (tableWindow_) tableWindow_->HideTable();
-    if (lobby_) {
-        lobby_->hide();
-        lobby_->deleteLater();
-    }
+    // The registry client and the dialog go before the connections close; the
+    // table and the lobby after them, the shutdown window last.
+    WindowUnloads unloads;
+    unloads.History = [this] {
+        if (mainGame_) mainGame_->HistoryWindow().hide();
+    };
+    unloads.FindGames = [this] { online_->UnloadFindGames(); };
+    unloads.Options = [this] { online_->UnloadOptions(); };
+    unloads.ConFRM = [this] {
+        session_->Con().CancelHost();
+        session_->Con().ResetAll();
+    };
+    unloads.MainGame = [this] {
+        if (tableWindow_) tableWindow_->HideTable();
+    };
+    unloads.PreGame = [this] {
+        if (lobby_) {
+            lobby_->hide();
+            lobby_->deleteLater();
+        }
+    };
+    unloads.Closer = [this] { online_->UnloadCloser(); };
+    UnloadAllWindows(unloads);
     if (setup_.quit)
         setup_.quit();
     else
@@ -267,6 +297,7 @@ void ZoluProgram::AddressChanged(const std::string& text) {
 
 void ZoluProgram::WholeSkinChanged(int16_t look) {
     if (lobby_) lobby_->ChangeWholeSkin(look);
+    online_->SetLook(look);
 }
 
 // ---- the table's events ----------------------------------------------------------------------
@@ -304,6 +335,7 @@ void ZoluProgram::RefillKickList() {
     if (tableObserver_) tableObserver_->RefillKickList();
 }
 void ZoluProgram::UpdateOnlineGame() {
+    online_->UpdateOnlineGame();
     if (tableObserver_) tableObserver_->UpdateOnlineGame();
 }
 

@@ -8,6 +8,7 @@
 #include "game/Timers.h"
 #include "lobby/GameSession.h"
 #include "lobby/ui/LoadingForm.h"
+#include "lobby/ui/OnlineWiring.h"
 #include "lobby/ui/PreGame.h"
 #include "lobby/ui/StartUp.h"
 #include "net/AddressLookup.h"
@@ -38,6 +39,7 @@ struct ProgramSetup {
     uint64_t seed = 0;                        // the table's luck, the default name, the game key
     ScheduleOnce schedule;                    // null: single-shot Qt timers
     std::function<void()> quit;               // null: the application quits
+    OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
 };
 
 // The whole ZOLUv2 program put together: the splash, the lobby and the game
@@ -64,6 +66,13 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // The lobby's close button: writes Configs.ini and unloads every window,
     // once, however many times it is asked.
     void CloseProgram();
+
+    // The options dialog on its game panel: the table window's options button.
+    void OpenOptions() { online_->OpenOptions(); }
+    // The registry, the search panel's client, publishing and the options dialog.
+    OnlineWiring& Online() { return *online_; }
+    // What this program, as a client, was told by its host.
+    const ClientHandler& Client() const { return *client_; }
 
     PreGame* Lobby() const { return lobby_; }
     LoadingForm* Splash() const { return splash_; }
@@ -128,6 +137,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     class ClientSide;
     std::unique_ptr<ClientSide> clientSide_;
     std::unique_ptr<ClientHandler> client_;
+    std::unique_ptr<OnlineWiring> online_;
     class WindowLink;
     std::unique_ptr<WindowLink> windowLink_;
     QPointer<MainGame> mainGame_;

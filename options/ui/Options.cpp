@@ -1,7 +1,9 @@
 #include "options/ui/Options.h"
 
+#include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "ui/WindowArt.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -93,10 +95,32 @@ QLabel* Caption(const char* text, QWidget* parent) {
 } // namespace
 
 Options::Options(OptionsController& controller, QWidget* parent)
-    : OptionsFrame(parent), controller_(controller) {
+    : FramelessWindow(parent), controller_(controller) {
     setObjectName(QStringLiteral("Options"));
 
-    panels_ = new QStackedWidget(Body());
+    // The title strip: the caption on the left, the window's own minimise and
+    // close buttons on the right (placed by the window base).
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("Caption"));
+    caption_->setAttribute(Qt::WA_TransparentForMouseEvents); // presses on it move the window
+    QFont bold = caption_->font();
+    bold.setBold(true);
+    caption_->setFont(bold);
+    minimiseButton_ = AddMinimiseButton(QStringLiteral("MinButton"));
+    closeButton_ = AddCloseButton(QStringLiteral("XButton"));
+    connect(closeButton_, &PicCom::Click, this, [this] { controller_.CancelCMD(); });
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("Body"));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(10, 6, 60, 2);
+    titleRow->addWidget(caption_);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addLayout(titleRow);
+    root->addWidget(body_, 1);
+
+    panels_ = new QStackedWidget(body_);
     panels_->setObjectName(QStringLiteral("Panels"));
     pages_[At(OptionsPanel::Game)] = BuildGamePanel();
     pages_[At(OptionsPanel::Connection)] = BuildConnectionPanel();
@@ -105,13 +129,13 @@ Options::Options(OptionsController& controller, QWidget* parent)
     for (QWidget* page : pages_)
         panels_->addWidget(page);
 
-    ok_ = MakeButton("OKCMD", "OK", Body());
+    ok_ = MakeButton("OKCMD", "OK", body_);
     ok_->setDefault(true);
-    cancel_ = MakeButton("CancelCMD", "Cancel", Body());
+    cancel_ = MakeButton("CancelCMD", "Cancel", body_);
     okRow_ = new QHBoxLayout;
     okRow_->setSpacing(8);
 
-    auto* body = new QVBoxLayout(Body());
+    auto* body = new QVBoxLayout(body_);
     body->setContentsMargins(12, 4, 12, 10);
     body->setSpacing(8);
     body->addWidget(panels_, 1);
@@ -119,7 +143,6 @@ Options::Options(OptionsController& controller, QWidget* parent)
 
     connect(ok_, &QPushButton::clicked, this, [this] { controller_.OKCMD(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { controller_.CancelCMD(); });
-    connect(this, &OptionsFrame::CloseRequested, this, [this] { controller_.CancelCMD(); });
 
     SetLook(1);
     controller_.SetView(this);
@@ -379,7 +402,13 @@ void Options::SetLook(int look) {
     boxes.setColor(QPalette::Base, QColor(255, 255, 255));
     for (QAbstractButton* box : findChildren<QAbstractButton*>())
         if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) box->setPalette(boxes);
-    SetCaptionColour(colours.text);
+    QPalette captionPalette = caption_->palette();
+    captionPalette.setColor(QPalette::WindowText, colours.text);
+    caption_->setPalette(captionPalette);
+    const art::ButtonPictures close = art::CloseButton(look_);
+    const art::ButtonPictures minimise = art::MinimiseButton(look_);
+    closeButton_->SetPictures(close.up, close.down, close.dis);
+    minimiseButton_->SetPictures(minimise.up, minimise.down, minimise.dis);
     // The two looks place OK and Cancel differently: to the right in look 1,
     // centred in look 2.
     while (okRow_->count() > 0)
@@ -420,7 +449,7 @@ void Options::paintEvent(QPaintEvent*) {
     // The title strip and the window's edge.
     QColor strip = c.text;
     strip.setAlpha(22);
-    painter.fillRect(QRect(0, 0, width(), Body()->y()), strip);
+    painter.fillRect(QRect(0, 0, width(), body_->y()), strip);
     painter.setPen(QPen(c.frame, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -433,7 +462,7 @@ bool Options::eventFilter(QObject* watched, QEvent* event) {
         const int row = controller_.IPListClick(SelectedRow(ipList_));
         if (row >= 0) ipList_->setCurrentRow(row);
     }
-    return OptionsFrame::eventFilter(watched, event);
+    return FramelessWindow::eventFilter(watched, event);
 }
 
 void Options::ShowWarning(const std::string& text) {
@@ -459,6 +488,11 @@ void Options::Changed() {
     showing_ = true;
     ShowState();
     showing_ = false;
+}
+
+void Options::SetCaption(const QString& caption) {
+    caption_->setText(caption);
+    setWindowTitle(caption);
 }
 
 void Options::ShowState() {

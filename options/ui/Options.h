@@ -2,7 +2,7 @@
 
 #include "options/OptionsController.h"
 #include "options/OptionsTarget.h"
-#include "options/ui/OptionsFrame.h"
+#include "ui/FramelessWindow.h"
 
 #include <array>
 
@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -19,11 +20,12 @@ class QStackedWidget;
 namespace zolu {
 
 class FilteredLineEdit;
+class PicCom;
 
 // The options dialog's window. It shows what its controller holds and hands
 // every edit and click to it; whether it is shown is the controller's call too
 // (OptionsController::Open, OKCMD, CancelCMD).
-class Options : public OptionsFrame, public OptionsView {
+class Options : public FramelessWindow, public OptionsView {
     Q_OBJECT
   public:
     // `controller` must outlive the window.
@@ -53,11 +55,18 @@ class Options : public OptionsFrame, public OptionsView {
     QCheckBox* MakeBox(OptionsBox box, const char* name, const char* caption, QWidget* parent);
     QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent);
     void ShowState();
+    // The caption of the title strip and of the window.
+    void SetCaption(const QString& caption);
     static int SelectedRow(const QListWidget* list);
 
     OptionsController& controller_;
     int look_ = 1;
     bool showing_ = false;
+
+    QLabel* caption_ = nullptr;
+    QWidget* body_ = nullptr; // everything below the title strip
+    PicCom* closeButton_ = nullptr;
+    PicCom* minimiseButton_ = nullptr;
 
     QStackedWidget* panels_ = nullptr;
     std::array<QWidget*, 4> pages_{};           // by OptionsPanel

@@ -16,9 +16,6 @@ namespace zolu {
 
 namespace {
 
-constexpr QSize kWebButtonSize(100, 26);
-constexpr QSize kReloadButtonSize(100, 26);
-
 void Apply(PicCom& button, const art::ButtonPictures& pictures) {
     button.SetPictures(pictures.up, pictures.down, pictures.dis);
 }
@@ -77,19 +74,19 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
         button->setFixedSize(size);
         return button;
     };
-    reloadNewsCMD_ = makeButton("ReloadNewsCMD", kReloadButtonSize);
-    zoluPageCMD_ = makeButton("ZOLUPAGECMD", kWebButtonSize);
-    zoluForumCMD_ = makeButton("ZOLUFORUMCMD", kWebButtonSize);
+    reloadNewsCMD_ = makeButton("ReloadNewsCMD", buttonSize_);
+    zoluPageCMD_ = makeButton("ZOLUPAGECMD", buttonSize_);
+    zoluForumCMD_ = makeButton("ZOLUFORUMCMD", buttonSize_);
     connect(reloadNewsCMD_, &PicCom::Click, this, &NewsBox::ReloadNews);
     connect(zoluPageCMD_, &PicCom::Click, this, &NewsBox::OpenPage);
     connect(zoluForumCMD_, &PicCom::Click, this, &NewsBox::OpenForum);
 
     pageGathering_ = new QLabel(this);
     pageGathering_->setObjectName("PageGathering");
-    pageGathering_->setFixedSize(kWebButtonSize);
+    pageGathering_->setFixedSize(buttonSize_);
     forumGathering_ = new QLabel(this);
     forumGathering_->setObjectName("ForumGathering");
-    forumGathering_->setFixedSize(kWebButtonSize);
+    forumGathering_->setFixedSize(buttonSize_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -116,11 +113,22 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
     reloadNewsCMD_->hide();
 }
 
+void NewsBox::SetButtonWidth(int width) {
+    buttonSize_.setWidth(width);
+    for (QWidget* w : std::initializer_list<QWidget*>{reloadNewsCMD_, zoluPageCMD_, zoluForumCMD_,
+                                                      pageGathering_, forumGathering_})
+        w->setFixedSize(buttonSize_);
+    SetLook(look_);
+}
+
 void NewsBox::SetLook(int look) {
-    Apply(*reloadNewsCMD_, art::TextButton(look, tr("Reload News"), kReloadButtonSize));
-    Apply(*zoluPageCMD_, art::TextButton(look, tr("Home Page"), kWebButtonSize));
-    Apply(*zoluForumCMD_, art::TextButton(look, tr("Forum"), kWebButtonSize));
-    const QPixmap gathering = GatheringPicture(look, kWebButtonSize);
+    look_ = look;
+    // Narrow buttons keep their captions whole with the shorter words.
+    const bool narrow = buttonSize_.width() < 96;
+    Apply(*reloadNewsCMD_, art::TextButton(look, narrow ? tr("Reload") : tr("Reload News"), buttonSize_));
+    Apply(*zoluPageCMD_, art::TextButton(look, narrow ? tr("Web Page") : tr("Home Page"), buttonSize_));
+    Apply(*zoluForumCMD_, art::TextButton(look, tr("Forum"), buttonSize_));
+    const QPixmap gathering = GatheringPicture(look, buttonSize_);
     pageGathering_->setPixmap(gathering);
     forumGathering_->setPixmap(gathering);
 

@@ -36,6 +36,8 @@ class NewsBox : public QWidget {
     explicit NewsBox(QWidget* parent = nullptr, UrlOpener openUrl = OpenInDesktopBrowser);
 
     void SetLook(int look);
+    // The three buttons share one width; a narrow lobby column asks for less.
+    void SetButtonWidth(int width);
 
     // Start-up and the reload button: "Connecting to server...", the gathering
     // pictures in place of the two buttons, and a news download requested.
@@ -80,6 +82,8 @@ class NewsBox : public QWidget {
     QLabel* caption_ = nullptr;
     std::string pageAddress_;
     std::string forumAddress_;
+    int look_ = 1;
+    QSize buttonSize_{100, 26};
 };
 
 } // namespace zolu

@@ -4,8 +4,12 @@
 #include "cards/ui/PicCom.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "registry/ui/NewsBox.h"
+#include "registry/ui/SearchPanel.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QDir>
@@ -72,8 +76,24 @@ bool ShootLook(const QDir& out, int look) {
     Spin(50);
 
     PreGame& lobby = *program.Lobby();
-    lobby.SetNewsText(kSampleNews); // what the news client will bring
-    lobby.NewsReady();
+    if (qEnvironmentVariableIsSet("ZOLU_REGISTRY")) {
+        // A registry runs (tools/lobby-shots.sh seeds one): its news, and a search.
+        QElapsedTimer wait;
+        wait.start();
+        while (lobby.NewsTXT()->toPlainText().startsWith(QStringLiteral("Connecting")) &&
+               wait.elapsed() < 5000)
+            Spin(10);
+        SearchPanel& search = *lobby.GameSearch();
+        search.SearchGamesCMDClick();
+        while (search.Searching() && wait.elapsed() < 10000)
+            Spin(10);
+        search.GamesList()->setCurrentRow(0);
+        Spin(50);
+    } else {
+        lobby.ShowNews({.PageAddress = "https://zolu.example/",
+                        .ForumAddress = "https://zolu.example/forum/",
+                        .Text = kSampleNews}); // what the news client will bring
+    }
     ok = Save(lobby, out, QStringLiteral("lobby_look%1.png").arg(look)) && ok;
 
     // Joining a host that lets the player wait.

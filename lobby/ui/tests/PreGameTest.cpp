@@ -330,19 +330,17 @@ TEST(NewsPages, OnlyWebAddressesReachTheBrowser) {
     };
     LobbyCopy copy(std::move(peers));
     PreGame& lobby = *copy.lobby;
-    lobby.NewsReady();
-    lobby.SetZOLUPAGEaddress("https://zolu.example/");
-    lobby.SetZOLUForumaddress("file:///etc/passwd");
+    lobby.ShowNews(
+        {.PageAddress = "https://zolu.example/", .ForumAddress = "file:///etc/passwd", .Text = "x"});
 
     emit lobby.ZOLUPAGECMD()->Click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://zolu.example/")));
     EXPECT_TRUE(OpenMessages(lobby).empty());
 
+    EXPECT_FALSE(lobby.ZOLUFORUMCMD()->Enabled()) << "a file address leaves nothing to open";
     emit lobby.ZOLUFORUMCMD()->Click();
     EXPECT_EQ(opened.size(), 1u) << "a file address is never handed on";
-    EXPECT_EQ(OpenMessages(lobby), std::vector<std::string>{"Can't launch browser"});
-    CloseMessages(lobby);
 }
 
 } // namespace

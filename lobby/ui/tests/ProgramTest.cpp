@@ -111,7 +111,7 @@ TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
     lobby->IPText()->setText(QStringLiteral("10.0.0.7"));
 
     lobby->XButtonClick();
-    EXPECT_EQ(run.quits, 1);
+    EXPECT_EQ(run.quits, 0) << "the shutdown window ends the program from its own timer";
     const QByteArray saved = run.Configs();
     EXPECT_TRUE(saved.startsWith("\"ZOLUSKIN=2\"\r\n")) << saved.left(40).toStdString();
     EXPECT_TRUE(saved.contains("\"USER=Dana\"\r\n\"IP=10.0.0.7\"\r\n"));
@@ -121,10 +121,14 @@ TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
     ASSERT_TRUE(QFile::remove(run.ConfigsPath()));
     lobby->XButtonClick();
     lobby->close();
-    EXPECT_EQ(run.quits, 1);
+    // Nothing waits to be withdrawn: the program ends almost at once.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(WaitFor([&] { return run.quits > 0; }));
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath())) << "the configuration is written once";
-
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(run.quits, 1);
     EXPECT_EQ(run.program->Lobby(), nullptr) << "the lobby is unloaded after its own click is over";
 }
 

@@ -1,3 +1,4 @@
+#include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
@@ -184,7 +185,7 @@ TEST_F(OptionsWindow, OKCorrectsAppliesAndCloses) {
 
 TEST_F(OptionsWindow, CloseButtonCancels) {
     options.Open(OptionsPanel::Game, "Game Options");
-    QTest::mouseClick(Find<QAbstractButton>("XButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<zolu::PicCom>("XButton"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(game.calls, std::vector<std::string>{"closed"});
 }

@@ -1,0 +1,363 @@
+// Whole programs on loopback with the registry server we ship: a hosted game
+// published, found, joined and withdrawn; the shutdown window's wait; and the
+// options dialog's OK reaching the game that runs.
+#include "TestSupport.h"
+
+#include "cards/ui/PicCom.h"
+#include "game/ManualTimers.h"
+#include "game/ui/MainGame.h"
+#include "lobby/ui/ZoluProgram.h"
+#include "lobby/ui/tests/LobbyFixture.h"
+#include "options/ui/Options.h"
+#include "registry/ui/Closer.h"
+#include "registry/ui/NewsBox.h"
+#include "registry/ui/SearchPanel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zolu;
+using namespace std::chrono_literals;
+using testing_lobby::kLoopback;
+using testing_lobby::WaitFor;
+
+namespace {
+
+RegistryEndpoint LoopbackRegistry(uint16_t port) {
+    RegistryEndpoint endpoint;
+    endpoint.ServerHost = kLoopback;
+    endpoint.Port = port;
+    return endpoint;
+}
+
+// Game ports travel as signed 16-bit numbers, and the system's own choice
+// (port 0) lies above 32767 on Linux: a free one below it, found by trying.
+uint16_t FreeGamePort() {
+    static uint16_t next = static_cast<uint16_t>(21000 + QCoreApplication::applicationPid() % 4000);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpServer probe;
+        const uint16_t port = next++;
+        if (probe.listen(QHostAddress(QString::fromLatin1(kLoopback)), port)) return port;
+    }
+    return 0;
+}
+
+// One copy of the program in a folder of its own, started up to its lobby.
+struct Copy {
+    Copy(const char* name, uint16_t registryPort, const char* configs = nullptr) {
+        if (configs) {
+            QFile file(ConfigsPath());
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(configs);
+        }
+        ProgramSetup setup;
+        setup.appPath = dir.path() + QLatin1Char('/');
+        setup.configPath = ConfigsPath();
+        setup.skinsBase = setup.appPath;
+        setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
+        setup.timers = std::make_unique<ManualTimers>();
+        setup.seed = 7;
+        setup.quit = [this] { ++quits; };
+        setup.online.registry = LoopbackRegistry(registryPort);
+        setup.online.search = SearchPanelIntervals{10ms, 3000ms};
+        program = std::make_unique<ZoluProgram>(std::move(setup));
+        program->Begin();
+        EXPECT_TRUE(WaitFor([&] { return program->Lobby() && program->Lobby()->isVisible(); }));
+        Lobby().UserNameTXT()->setText(QString::fromLatin1(name));
+    }
+    ~Copy() {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString ConfigsPath() const { return dir.filePath(QStringLiteral("Configs.ini")); }
+    PreGame& Lobby() const { return *program->Lobby(); }
+    SearchPanel& Search() const { return *Lobby().GameSearch(); }
+    ConFRM& Con() const { return program->Session().Con(); }
+    Table& GetTable() const { return program->Session().GetTable(); }
+
+    void Host() {
+        Con().ChangePort(FreeGamePort());
+        Lobby().HostCMDClick();
+        ASSERT_TRUE(Con().AmIHosting());
+    }
+    void Join(const Copy& host) {
+        Con().ChangePort(host.Con().ListeningPort());
+        Lobby().IPText()->setText(QString::fromLatin1(kLoopback));
+        Lobby().ConnectCMDClick();
+    }
+    bool AtTable() const { return program->TableWindow()->isVisible(); }
+    bool RequestsSent() const { return program->Online().RequestsWaiting() == 0; }
+
+    // One press of the search button once the pause allows it; the games listed.
+    QStringList Searched() {
+        EXPECT_TRUE(WaitFor([&] { return Search().SearchAllowed(); }));
+        QTest::mouseClick(Search().SearchGamesCMD(), Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return !Search().Searching(); }, 10000));
+        EXPECT_EQ(Search().StatusText(), "Finished Updating the server successfully");
+        return Lines(*Search().GamesList());
+    }
+    static QStringList Lines(const QListWidget& list) {
+        QStringList lines;
+        for (int i = 0; i < list.count(); ++i)
+            lines << list.item(i)->text();
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    int quits = 0;
+    std::unique_ptr<ZoluProgram> program;
+};
+
+class OnlineProgram : public testing::Test {
+  protected:
+    void SetUp() override {
+        php_ = std::make_unique<test::PhpRegistry>();
+        ASSERT_TRUE(php_->Running()) << php_->Failure();
+    }
+    std::unique_ptr<test::PhpRegistry> php_;
+};
+
+TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHostLeaves) {
+    Copy host("Dana", php_->Port());
+    Copy guest("Guest", php_->Port());
+    // Both copies publish from the same loopback address, where the registry
+    // keeps one game: the guest's own withdrawals must not touch the host's.
+    guest.program->Config().Options.PublishGame = false;
+
+    // The news arrived at start-up, with both web buttons.
+    NewsBox& news = *guest.Lobby().News();
+    ASSERT_TRUE(WaitFor([&] { return news.NewsTXT()->toPlainText().startsWith("Welcome to ZOLU!"); }));
+    EXPECT_TRUE(news.ZOLUPAGECMD()->Enabled());
+    EXPECT_EQ(news.PageAddress(), "http://localhost/");
+
+    host.program->Config().Options.GameName = "Dana's Table";
+    host.program->Settings().MaxPlayers = 6;
+    host.Host();
+    ASSERT_GE(host.program->Bots().AddBot(), 1); // the bot's admission refreshes the entry
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
+
+    ASSERT_EQ(guest.Searched(), QStringList{"Dana's Table"});
+    QListWidget& games = *guest.Search().GamesList();
+    QTest::mouseClick(games.viewport(), Qt::LeftButton, {}, games.visualItemRect(games.item(0)).center());
+    const QString bot = QString::fromLatin1(host.GetTable().GetConName(1).c_str());
+    EXPECT_EQ(Copy::Lines(*guest.Search().PlayersList()),
+              (QStringList{"Version: 1.09a", "Now Playing: 2", "Max Players: 6", "-", "Players: ", "* Dana",
+                           "* " + bot}));
+
+    QTest::mouseDClick(games.viewport(), Qt::LeftButton, {}, games.visualItemRect(games.item(0)).center());
+    ASSERT_TRUE(WaitFor([&] { return guest.AtTable(); }))
+        << "the double click joined the listed game: "
+        << guest.Lobby().ConnectionStatus()->text().toStdString() << " / "
+        << guest.Search().StatusText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return host.GetTable().GetConName(2) == "Guest"; }));
+    EXPECT_EQ(guest.Con().GetPort(), ConFRM::kStandardPort) << "a join from the list keeps the options' port";
+
+    // The host goes back to its lobby: the game is withdrawn, the guest sent home.
+    host.program->TableWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && guest.Lobby().isVisible(); }));
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
+    EXPECT_EQ(guest.Searched(), QStringList{"No games were found"});
+    // "No games were found" is nothing to join.
+    QTest::mouseDClick(games.viewport(), Qt::LeftButton, {}, games.visualItemRect(games.item(0)).center());
+    EXPECT_EQ(guest.Lobby().ConnectionStatus()->text(), "Disconnected");
+    testing_lobby::CloseMessages(guest.Lobby());
+}
+
+TEST_F(OnlineProgram, ClosingRightAfterLeavingAPublishedGameWaitsForTheWithdrawal) {
+    Copy host("Dana", php_->Port());
+    host.Host();
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
+    ASSERT_NE(php_->ListFile(), "ZOLU");
+
+    host.program->TableWindow()->close();
+    ASSERT_FALSE(host.program->Online().UnpublishDone());
+    QElapsedTimer clock;
+    clock.start();
+    host.Lobby().XButtonClick();
+    Closer* closer = host.program->Online().CloserWindow();
+    ASSERT_NE(closer, nullptr);
+    EXPECT_TRUE(closer->isVisible());
+    EXPECT_TRUE(closer->Label2()->isVisible()) << "the player is told why the program waits";
+    EXPECT_EQ(host.quits, 0);
+
+    ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 6000));
+    EXPECT_LT(clock.elapsed(), 3900) << "the withdrawal ended the wait, not the time limit";
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
+    test::Settle(100ms);
+    EXPECT_EQ(host.quits, 1);
+}
+
+// A registry that takes the connection and never answers.
+TEST(OnlineProgramSilentRegistry, ClosingWaitsFourSecondsAtMost) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress(QString::fromLatin1(kLoopback)), 0));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            held.emplace_back(socket);
+    });
+
+    Copy host("Dana", silent.serverPort());
+    host.Host();
+    host.program->TableWindow()->close(); // back in the lobby: the withdrawal waits behind the publish
+    QElapsedTimer clock;
+    clock.start();
+    host.Lobby().XButtonClick();
+    ASSERT_TRUE(host.program->Online().CloserWindow()->Label2()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 8000));
+    EXPECT_GE(clock.elapsed(), 3900);
+    EXPECT_LE(clock.elapsed(), 4600);
+}
+
+// ---- the options dialog over a running game ---------------------------------------------------
+
+// No registry listens on this port: the programs' requests simply fail.
+constexpr uint16_t kNoRegistry = 1;
+
+void PressOK(ZoluProgram& program) {
+    Options* window = program.Online().OptionsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKCMD"));
+    ASSERT_TRUE(ok && ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(OptionsOverTheGame, OKSendsTheNewServerInformationToAConnectedPlayer) {
+    Copy host("Dana", kNoRegistry), guest("Guest", kNoRegistry);
+    host.Host();
+    guest.Join(host);
+    ASSERT_TRUE(WaitFor([&] { return guest.AtTable(); }));
+    const std::string before = guest.program->Client().ServerInfoText();
+    EXPECT_NE(before.find("Game Starts With 8 Cards"), std::string::npos) << before;
+
+    host.program->OpenOptions(); // the table's options button
+    EXPECT_FALSE(host.program->TableWindow()->isEnabled()) << "the table waits for the dialog";
+    OptionsController& options = host.program->Online().Controller();
+    options.SetText(OptionsField::StartCards, "10");
+    options.SetBox(OptionsBox::PlusThree, true);
+    PressOK(*host.program);
+    EXPECT_TRUE(host.program->TableWindow()->isEnabled());
+
+    ASSERT_TRUE(WaitFor([&] { return guest.program->Client().ServerInfoText() != before; }));
+    const std::string after = guest.program->Client().ServerInfoText();
+    EXPECT_NE(after.find("Server Name: Dana's Game"), std::string::npos) << after;
+    EXPECT_NE(after.find("Game Starts With 10 Cards"), std::string::npos) << after;
+    EXPECT_NE(after.find("+3 Card: You Can't Get This Card In this Server"), std::string::npos) << after;
+}
+
+TEST(OptionsOverTheGame, TheLobbysButtonsOpenTheirPanelAndHoldTheLobbyUntilCancel) {
+    Copy copy("Dana", kNoRegistry);
+    const struct {
+        PicCom* button;
+        const char* title;
+        OptionsPanel panel;
+    } buttons[] = {{copy.Lobby().OptionsCMD(), "Game Options", OptionsPanel::Game},
+                   {copy.Lobby().ConnectionOptionsCMD(), "Connection Options", OptionsPanel::Connection}};
+    Options* window = copy.program->Online().OptionsWindow();
+    OptionsController& options = copy.program->Online().Controller();
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.title);
+        QTest::mouseClick(b.button, Qt::LeftButton);
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle().toStdString(), b.title);
+        EXPECT_EQ(options.VisiblePanel(), b.panel);
+        EXPECT_FALSE(copy.Lobby().isEnabled());
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(copy.Lobby().isEnabled());
+    }
+}
+
+// What the dialog sets, and whether the next knocking player gets a seat.
+struct DoorCase {
+    const char* name;
+    bool lock;
+    const char* password; // the host's; the knocking player answers "sesame"
+    bool admitted;
+};
+
+void PrintTo(const DoorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TheDoor : public testing::TestWithParam<DoorCase> {};
+
+TEST_P(TheDoor, TheNextKnockingPlayer) {
+    const DoorCase& c = GetParam();
+    Copy host("Dana", kNoRegistry), guest("Guest", kNoRegistry);
+    host.Host();
+    host.program->OpenOptions();
+    OptionsController& options = host.program->Online().Controller();
+    options.SetBox(OptionsBox::LockGame, c.lock);
+    options.SetText(OptionsField::Password, c.password);
+    PressOK(*host.program);
+    EXPECT_EQ(host.Con().GetGameClosed(), c.lock);
+
+    // The knocking player's program asks for a password when the host wants one.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QInputDialog* box : guest.Lobby().findChildren<QInputDialog*>())
+            if (box->isVisible()) {
+                box->setTextValue(QStringLiteral("sesame"));
+                box->accept();
+            }
+    });
+    answer.start(5);
+    guest.Join(host);
+    if (c.admitted) {
+        EXPECT_TRUE(WaitFor([&] { return guest.AtTable(); }));
+        EXPECT_EQ(host.GetTable().GetConName(1), "Guest");
+    } else {
+        EXPECT_TRUE(WaitFor([&] { return guest.Lobby().ConnectionStatus()->text() == "Disconnected"; }));
+        EXPECT_FALSE(guest.AtTable());
+        EXPECT_TRUE(host.GetTable().GetConName(1).empty());
+    }
+    testing_lobby::CloseMessages(guest.Lobby());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TheDoor,
+                         testing::Values(DoorCase{"Open", false, "", true},
+                                         DoorCase{"Locked", true, "", false},
+                                         DoorCase{"RightPassword", false, "sesame", true},
+                                         DoorCase{"WrongPassword", false, "other", false}),
+                         [](const testing::TestParamInfo<DoorCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(OptionsOverTheGame, ABanSurvivesTheNextRunAndTurnsThePlayerAway) {
+    QTemporaryDir keep;
+    const QString saved = keep.filePath(QStringLiteral("Configs.ini"));
+    {
+        Copy host("Dana", kNoRegistry);
+        ASSERT_TRUE(host.program->Online().Controller().AddBannedIP(kLoopback));
+        host.Lobby().XButtonClick();
+        ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }));
+        ASSERT_TRUE(QFile::copy(host.ConfigsPath(), saved));
+    }
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Copy host("Dana", kNoRegistry, file.readAll().constData()), guest("Guest", kNoRegistry);
+    EXPECT_EQ(host.program->Online().Controller().BanEntries(), std::vector<std::string>{kLoopback});
+    host.Host();
+    guest.Join(host);
+    EXPECT_TRUE(WaitFor([&] { return guest.Lobby().ConnectionStatus()->text() == "Disconnected"; }));
+    EXPECT_FALSE(guest.AtTable());
+    EXPECT_TRUE(host.GetTable().GetConName(1).empty());
+    testing_lobby::CloseMessages(guest.Lobby());
+}
+
+} // namespace
