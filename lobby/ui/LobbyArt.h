@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WindowArt.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -23,5 +25,9 @@ QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
 
 // Shown where the page and forum buttons stand while the news is fetched.
 QPixmap GatheringPicture(int look, QSize size);
+
+// The news reload button: smoked glass with a turning arrow, at home on either
+// look's background, since it keeps its pictures when the look changes.
+ButtonPictures ReloadButton(QSize size);
 
 } // namespace zolu::art

@@ -87,9 +87,9 @@ const LookLayout& LayoutOf(int look) {
         .ipListLabel = {348, 42, 228, 18},
         .ipList = {348, 62, 228, 60},
         .news = {348, 136, 228, 172},
-        .page = {348, 318, 74, 28},
-        .forum = {425, 318, 74, 28},
-        .reload = {502, 318, 74, 28},
+        .page = {348, 318, 66, 28},
+        .forum = {417, 318, 66, 28},
+        .reload = {486, 318, 90, 28}, // the same in both looks: it keeps its pictures
         .version = {30, 344, 140, 18},
         .emblem = {40, 250, 270, 80},
         .panels = {{16, 40, 314, 202}, {338, 36, 246, 320}},
@@ -102,12 +102,6 @@ QString FieldStyle(const LookLayout& layout, const art::LookColors& colours) {
                           " padding: 2px 5px; font: 13px 'DejaVu Sans';"
                           " selection-background-color: %3; selection-color: black;")
         .arg(layout.fieldBack.name(), layout.fieldText.name(), colours.accent.name());
-}
-
-void SetButton(PicCom& button, int look, const QString& caption, QRect place) {
-    const art::ButtonPictures pics = art::TextButton(look, caption, place.size());
-    button.SetPictures(pics.up, pics.down, pics.dis);
-    button.setGeometry(place);
 }
 
 } // namespace
@@ -213,6 +207,9 @@ void PreGame::BuildControls() {
 
     xButton_ = AddCloseButton(QStringLiteral("XButton"));
     minButton_ = AddMinimiseButton(QStringLiteral("MinButton2"));
+    // Reload keeps the same pictures in both looks.
+    const art::ButtonPictures reload = art::ReloadButton(LayoutOf(1).reload.size());
+    reloadNewsCMD_->SetPictures(reload.up, reload.down, reload.dis);
     connect(xButton_, &PicCom::Click, this, &PreGame::XButtonClick);
 
     SetStatus(kDisconnected, kRed);
@@ -226,15 +223,24 @@ QLabel* PreGame::FieldLabel(int index) const {
 
 // ---- looks -------------------------------------------------------------------------------
 
-void PreGame::ChangeWholeSkin(int16_t look) {
-    look_ = look == 2 ? 2 : 1;
-    PaintPictures();
-    PlaceControls();
-}
+// The lobby's store sets (the search panel's 8, 13 and 14 are its own).
+enum SkinSet {
+    kConnectSet = 1,
+    kHostSet = 2,
+    kDisconnectSet = 3,
+    kOptionsSet = 4,
+    kConnectionOptionsSet = 5,
+    kPageSet = 6,
+    kForumSet = 7,
+    kCloseSet = 9,
+    kMinimiseSet = 10,
+    kDisconnectButtonSet = 11,
+    kCancelButtonSet = 12,
+};
 
-void PreGame::PaintPictures() {
-    const LookLayout& l = LayoutOf(look_);
-    const art::LookColors colours = art::ColorsOf(look_);
+void PreGame::PaintLookPictures(int look, LookPictures& into) {
+    look = look == 2 ? 2 : 1;
+    const LookLayout& l = LayoutOf(look);
     std::vector<art::Engraving> engravings;
     if (!l.labelsShown) {
         engravings = {{l.userLabel, QStringLiteral("User Name:")},
@@ -242,28 +248,76 @@ void PreGame::PaintPictures() {
                       {l.statusLabel, QStringLiteral("Status:")},
                       {l.ipListLabel, QStringLiteral("Your IP Address:")}};
     }
-    SetBackground(art::LobbyBackground(look_, size(), l.panels, engravings, l.emblem));
+    into.PrePic = art::LobbyBackground(look, kSize, l.panels, engravings, l.emblem);
+    into.GatheringPic = art::GatheringPicture(look, l.page.size());
+    const auto text = [&](int set, const QString& caption, QRect place) {
+        into.sets[set] = art::TextButton(look, caption, place.size());
+    };
+    text(kConnectSet, QStringLiteral("Connect"), l.connect);
+    text(kHostSet, QStringLiteral("Host"), l.host);
+    text(kDisconnectSet, QStringLiteral("Disconnect"), l.disconnect);
+    text(kOptionsSet, QStringLiteral("Options"), l.options);
+    text(kConnectionOptionsSet,
+         look == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
+         l.connectionOptions);
+    text(kPageSet, QStringLiteral("Web Page"), l.page);
+    text(kForumSet, QStringLiteral("Forum"), l.forum);
+    into.sets[kCloseSet] = art::CloseButton(look);
+    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    text(kDisconnectButtonSet, QStringLiteral("Disconnect"), l.disconnect);
+    text(kCancelButtonSet, QStringLiteral("Cancel"), l.disconnect);
+}
 
-    SetButton(*hostCMD_, look_, QStringLiteral("Host"), l.host);
-    SetButton(*connectCMD_, look_, QStringLiteral("Connect"), l.connect);
-    SetButton(*disconnectButton_, look_, QStringLiteral("Disconnect"), l.disconnect);
-    SetButton(*cancelButton_, look_, QStringLiteral("Cancel"), l.disconnect);
+PicCom* PreGame::SkinControl(int set) const {
+    switch (set) {
+    case kConnectSet:
+        return connectCMD_;
+    case kHostSet:
+        return hostCMD_;
+    case kDisconnectSet:
+        return disconnectCMD_;
+    case kOptionsSet:
+        return optionsCMD_;
+    case kConnectionOptionsSet:
+        return connectionOptionsCMD_;
+    case kPageSet:
+        return pageCMD_;
+    case kForumSet:
+        return forumCMD_;
+    case kCloseSet:
+        return xButton_;
+    case kMinimiseSet:
+        return minButton_;
+    case kDisconnectButtonSet:
+        return disconnectButton_;
+    case kCancelButtonSet:
+        return cancelButton_;
+    default:
+        return nullptr;
+    }
+}
+
+void PreGame::ChangeWholeSkin(int16_t look) {
+    look_ = look == 2 ? 2 : 1;
+    PaintPictures();
+    SetNewSizes(look_);
+}
+
+void PreGame::PaintPictures() {
+    LookPictures pictures;
+    PaintLookPictures(look_, pictures);
+    for (const auto& [set, pics] : pictures.sets)
+        if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
     PicCom::SetPics(*disconnectCMD_, cancelPicturesShown_ ? *cancelButton_ : *disconnectButton_);
-    SetButton(*optionsCMD_, look_, QStringLiteral("Options"), l.options);
-    SetButton(*connectionOptionsCMD_, look_,
-              look_ == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
-              l.connectionOptions);
-    SetButton(*pageCMD_, look_, QStringLiteral("Web Page"), l.page);
-    SetButton(*forumCMD_, look_, QStringLiteral("Forum"), l.forum);
-    SetButton(*reloadNewsCMD_, look_, QStringLiteral("Reload"), l.reload);
-    pageGathering_->setPixmap(art::GatheringPicture(look_, l.page.size()));
-    forumGathering_->setPixmap(art::GatheringPicture(look_, l.forum.size()));
+    SetBackground(pictures.PrePic);
+    pageGathering_->setPixmap(pictures.GatheringPic);
+    forumGathering_->setPixmap(pictures.GatheringPic);
+}
 
-    const art::ButtonPictures close = art::CloseButton(look_);
-    const art::ButtonPictures minimise = art::MinimiseButton(look_);
-    xButton_->SetPictures(close.up, close.down, close.dis);
-    minButton_->SetPictures(minimise.up, minimise.down, minimise.dis);
-
+void PreGame::SetNewSizes(int16_t look) {
+    look_ = look == 2 ? 2 : 1;
+    const LookLayout& l = LayoutOf(look_);
+    const art::LookColors colours = art::ColorsOf(look_);
     const QString field = FieldStyle(l, colours);
     userName_->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:disabled { color: %2; }")
                                  .arg(field, colours.text.darker(140).name()));
@@ -278,6 +332,16 @@ void PreGame::PaintPictures() {
     }
     version_->setStyleSheet(QStringLiteral("color: %1; font: 11px 'DejaVu Sans';").arg(l.versionText.name()));
     SetStatus(status_->text().toLatin1().constData(), statusColor_);
+    hostCMD_->setGeometry(l.host);
+    connectCMD_->setGeometry(l.connect);
+    disconnectButton_->setGeometry(l.disconnect);
+    cancelButton_->setGeometry(l.disconnect);
+    optionsCMD_->setGeometry(l.options);
+    connectionOptionsCMD_->setGeometry(l.connectionOptions);
+    pageCMD_->setGeometry(l.page);
+    forumCMD_->setGeometry(l.forum);
+    reloadNewsCMD_->setGeometry(l.reload);
+    PlaceControls();
 }
 
 void PreGame::PlaceControls() {
@@ -294,6 +358,7 @@ void PreGame::PlaceControls() {
     ipList_->setGeometry(l.ipList);
     disconnectCMD_->setGeometry(l.disconnect);
     news_->setGeometry(l.news);
+    // The gathering pictures stand where the page and forum buttons stand.
     pageGathering_->setGeometry(l.page);
     forumGathering_->setGeometry(l.forum);
     version_->setGeometry(l.version);

@@ -5,6 +5,7 @@
 #include "net/ConnectionLinks.h"
 #include "options/ConfigFile.h"
 #include "ui/FramelessWindow.h"
+#include "ui/NewSkin.h"
 
 #include <QColor>
 #include <QString>
@@ -91,9 +92,20 @@ class PreGame : public FramelessWindow, public LobbyLink {
     void SetZOLUForumaddress(const std::string& address);
     // The news arrived: the page and forum buttons replace the gathering pictures.
     void NewsReady();
-    // The lobby's share of a whole-look change: pictures, colours and places.
+    // A lobby on its own changing look: it paints its pictures for the look and
+    // places everything. In the program the look change exchanges the pictures
+    // with the picture store and calls SetNewSizes (lobby/ui/WholeSkin).
     void ChangeWholeSkin(int16_t look);
     int16_t Look() const { return look_; }
+    // The layout of a look: places, field colours, which labels show.
+    void SetNewSizes(int16_t look);
+    // The lobby's pictures of a look, by store set number, with its background
+    // and the gathering picture.
+    static void PaintLookPictures(int look, LookPictures& into);
+    // The control that shows store set `set`, or null when it is not the lobby's.
+    PicCom* SkinControl(int set) const;
+    // While hosting starts DisconnectCMD shows CancelButton's pictures.
+    bool ShowsCancelPictures() const { return cancelPicturesShown_; }
 
     // ---- start-up and Configs.ini ---------------------------------------------------
     void SetVersionText(const std::string& text);
@@ -127,6 +139,9 @@ class PreGame : public FramelessWindow, public LobbyLink {
     PicCom* ZOLUFORUMCMD() const { return forumCMD_; }
     PicCom* ReloadNewsCMD() const { return reloadNewsCMD_; }
     PicCom* XButton() const { return xButton_; }
+    PicCom* MinButton2() const { return minButton_; }
+    QLabel* PageGathering() const { return pageGathering_; }
+    QLabel* ForumGathering() const { return forumGathering_; }
     QPlainTextEdit* NewsTXT() const { return news_; }
     QLabel* VersionLBL() const { return version_; }
     // The field labels by their place in the label array: 2 " IP Address:",

@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
+#include "lobby/ui/Credits.h"
 
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
@@ -177,6 +178,9 @@ void ZoluProgram::BuildTableWindow() {
     hooks.tableShown = [this] {
         if (lobby_) lobby_->hide();
     };
+    hooks.credits = [this](bool hiddenPicture) {
+        if (credits_) credits_->Open(hiddenPicture);
+    };
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
@@ -192,6 +196,7 @@ void ZoluProgram::LoadLobby() {
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
     if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
+    ConnectLooks();
 
     LobbyLoadHooks hooks;
     hooks.showVersion = [this](const std::string& text) { lobby_->SetVersionText(text); };
@@ -210,7 +215,7 @@ void ZoluProgram::LoadLobby() {
             session_->Con().ChangePort(static_cast<uint16_t>(*port));
         return configFile_->WholeSkinSeen();
     };
-    hooks.changeWholeSkin = [this](int16_t look) { lobby_->ChangeWholeSkin(look); };
+    hooks.changeWholeSkin = [this](int16_t look) { wholeSkin_->ChangeWholeSkin(look); };
     hooks.prepareTable = [this] {
         Table& table = session_->GetTable();
         table.ResetCTT();
@@ -234,6 +239,17 @@ void ZoluProgram::LoadLobby() {
                                                static_cast<uint8_t>((packed >> 16) & 0xFF)});
 }
 
+// The windows made in look 1 take part in the look change; the credits
+// window is made on demand, in the look shown then.
+void ZoluProgram::ConnectLooks() {
+    if (!credits_) credits_ = std::make_unique<CreditsOpener>(1);
+    if (!wholeSkin_) wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+    wholeSkin_->SetWindows({.lobby = lobby_.data(),
+                            .table = mainGame_.data(),
+                            .history = mainGame_ ? &mainGame_->HistoryWindow() : nullptr,
+                            .credits = credits_.get()});
+}
+
 void ZoluProgram::CloseProgram() {
     if (closing_) return;
     closing_ = true;
@@ -244,6 +260,7 @@ void ZoluProgram::CloseProgram() {
 }
 
 void ZoluProgram::UnloadWindows() {
+    if (credits_) credits_->Unload();
     if (tableWindow_) tableWindow_->HideTable();
     if (lobby_) {
         lobby_->hide();
@@ -266,7 +283,7 @@ void ZoluProgram::AddressChanged(const std::string& text) {
 }
 
 void ZoluProgram::WholeSkinChanged(int16_t look) {
-    if (lobby_) lobby_->ChangeWholeSkin(look);
+    if (wholeSkin_) wholeSkin_->ChangeWholeSkin(look);
 }
 
 // ---- the table's events ----------------------------------------------------------------------
