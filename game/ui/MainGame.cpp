@@ -444,8 +444,8 @@ QPixmap TableBackground(int look, const TableLayout& L) {
     return back;
 }
 
-// The frame around the chat box and its input line: look 1 a thin gold rule
-// with a speech mark, look 2 a brass-cornered slate.
+// The frame around the chat box and its input line: look 1 a thin gold double
+// rule, look 2 a brass-cornered slate.
 QPixmap PaintChatPicture(int look, const TableLayout& L) {
     const QRect area = L.chatBox.united(L.chatLine).adjusted(-6, -6, 6, 6);
     QPixmap picture(area.size());
@@ -463,17 +463,13 @@ QPixmap PaintChatPicture(int look, const TableLayout& L) {
                                box.bottomLeft() + QPointF(6, -6), box.bottomRight() + QPointF(-6, -6)})
             p.drawEllipse(corner, 2.5, 2.5);
     } else {
+        // A gold double rule, the look's own edge.
         p.setPen(QPen(QColor(232, 193, 90, 150), 1));
         p.setBrush(QColor(6, 2, 30, 120));
         p.drawRoundedRect(box, 9, 9);
-        // A small speech bubble on the top edge.
-        p.setBrush(QColor(232, 193, 90, 200));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(box.right() - 34, box.top() + 1, 22, 12), 5, 5);
-        QPolygonF tail;
-        tail << QPointF(box.right() - 28, box.top() + 12) << QPointF(box.right() - 22, box.top() + 12)
-             << QPointF(box.right() - 30, box.top() + 17);
-        p.drawPolygon(tail);
+        p.setPen(QPen(QColor(232, 193, 90, 70), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 7, 7);
     }
     return picture;
 }

@@ -32,9 +32,9 @@ struct Line {
 };
 constexpr Line kLines[] = {
     {"Game design and programming", "The ZOLU team"},
-    {"Window looks and card pictures", "Painted by the program itself"},
+    {"Window looks and card pictures", "Painted by the program"},
     {"Music and sound effects", "The ZOLU team"},
-    {"Testing", "Everybody who ever sat at a table"},
+    {"Testing", "Every player at every table"},
 };
 
 // Four small cards fanned out in the four card colours.
@@ -56,9 +56,6 @@ void PaintFan(QPainter& p, QPointF pivot, double height) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 210));
         p.drawEllipse(face.center(), card.width() * 0.3, card.height() * 0.2);
-        p.setPen(colours[i].darker(130));
-        p.setFont(CreditsFont(int(card.height() * 0.22), true));
-        p.drawText(face, Qt::AlignCenter, QStringLiteral("Z"));
         p.restore();
     }
 }
@@ -122,11 +119,11 @@ QPixmap Credits::BackgroundOf(int look) {
         p.setPen(QColor(250, 240, 210));
         p.setFont(CreditsFont(12, false));
         p.drawText(QRectF(40, 336, 200, 20), Qt::AlignHCenter, QStringLiteral("version 1.09a"));
-        const QRectF slate(272, 44, 270, 340);
+        const QRectF slate(258, 44, 290, 340);
         p.setPen(QPen(QColor(214, 170, 84, 200), 1.5));
         p.setBrush(QColor(12, 40, 16, 120));
         p.drawRoundedRect(slate, 10, 10);
-        PaintCreditLines(p, slate.adjusted(16, 16, -16, -10), QColor(246, 212, 126), QColor(255, 250, 232),
+        PaintCreditLines(p, slate.adjusted(14, 16, -10, -10), QColor(246, 212, 126), QColor(255, 250, 232),
                          Qt::AlignLeft);
     } else {
         PaintFan(p, QPointF(size.width() / 2.0, 170), 108);
