@@ -148,7 +148,10 @@ int main(int argc, char** argv) {
     WholeSkin looks(settings, values);
     looks.SetWindows(
         {.lobby = &lobby, .table = &table, .history = &table.HistoryWindow(), .credits = &credits});
-    looks.AddFollower([&options](int16_t look) { options.SetLook(look); });
+    looks.AddBackground(
+        &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
+        [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
+    looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
 
     for (int look : {1, 2}) {
         if (look == 2 && !looks.ChangeWholeSkin(2)) {

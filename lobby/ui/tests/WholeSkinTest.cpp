@@ -9,6 +9,8 @@
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/StartUp.h"
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "options/OptionsController.h"
+#include "options/ui/Options.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -23,13 +25,34 @@ namespace {
 
 using testing_lobby::LobbyCopy;
 
+// The options dialog's game: nothing hosted, nothing sent.
+class QuietGame final : public OptionsTarget {
+  public:
+    int16_t GetPort() const override { return 20000; }
+    void ChangePort(int16_t) override {}
+    bool GetGameClosed() const override { return false; }
+    void SetGameClosed(bool) override {}
+    bool AmIHosting() const override { return true; }
+    void SendToEverybody(const std::string&) override {}
+    bool RoundInProgress() const override { return false; }
+    void StopTurnTimer() override {}
+    void StartTurnTimer(int32_t) override {}
+    void StopAutoDealTimer() override {}
+    void StartAutoDealTimer(int32_t) override {}
+    std::string MakeServerInfoText() const override { return {}; }
+    void OptionsClosed() override {}
+    void UpdateOnlineGame() override {}
+    void UnPostMe() override {}
+};
+
 // Everything a look change may touch, by control: pictures (by cache key),
 // places and visibility.
 struct Shot {
     std::map<QString, std::tuple<qint64, qint64, qint64>> buttons;
     std::map<QString, qint64> labels;
     std::map<QString, std::pair<QRect, bool>> places;
-    qint64 lobbyBack = 0, tableBack = 0, historyBack = 0, creditsPic = 0;
+    qint64 lobbyBack = 0, tableBack = 0, historyBack = 0, creditsPic = 0, optionsPic = 0;
+    int optionsLook = 0;
     QSize tableSize;
 
     bool operator==(const Shot&) const = default;
@@ -56,6 +79,11 @@ class Looks : public testing::Test {
                           .table = &table,
                           .history = &table.HistoryWindow(),
                           .credits = &credits});
+        // The options dialog joins as the program joins it.
+        looks.AddBackground(
+            &SinglePictures::OptionsPic, [this](int look) { return options.PaintPicture(look); },
+            [this] { return options.Picture(); }, [this](const QPixmap& p) { options.SetPicture(p); });
+        looks.AddFollower([this](int16_t look) { options.SetNewSizes(look); });
     }
 
     Shot Now() {
@@ -66,6 +94,8 @@ class Looks : public testing::Test {
         shot.tableBack = table.Background().cacheKey();
         shot.historyBack = table.HistoryWindow().Background().cacheKey();
         shot.creditsPic = credits.CreditsPic().cacheKey();
+        shot.optionsPic = options.Picture().cacheKey();
+        shot.optionsLook = options.Look();
         shot.tableSize = table.size();
         return shot;
     }
@@ -86,6 +116,9 @@ class Looks : public testing::Test {
     Cards cards;
     MainGame table;
     CreditsOpener credits;
+    QuietGame game;
+    OptionsController controller{copy.settings, copy.config, game};
+    Options options{controller};
     TableWideValues values;
     WholeSkin looks;
 };
@@ -111,6 +144,8 @@ TEST_F(Looks, TwoChangesPutEveryPictureAndEveryPlaceBack) {
     EXPECT_NE(look2.tableBack, before.tableBack);
     EXPECT_NE(look2.historyBack, before.historyBack);
     EXPECT_NE(look2.creditsPic, before.creditsPic);
+    EXPECT_NE(look2.optionsPic, before.optionsPic);
+    EXPECT_EQ(look2.optionsLook, 2);
     EXPECT_EQ(look2.tableSize, LayoutOf(2).window);
     EXPECT_NE(look2.places, before.places);
 
