@@ -4,10 +4,12 @@
 #include "lobby/ui/WholeSkin.h"
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
+#include "game/ManualTimers.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/StartUp.h"
+#include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "options/OptionsController.h"
 #include "options/ui/Options.h"
@@ -347,6 +349,55 @@ TEST_F(Looks, CreditsFollowTheLookWhetherOpenOrMadeLater) {
         << "a window made later shows look 2";
     EXPECT_EQ(credits.Window()->size(), QSize(Credits::kVuzarWidth, Credits::SizeOf(2).height()));
     EXPECT_TRUE(credits.Window()->Frame1()->isVisibleTo(credits.Window()));
+}
+
+// ---- in the program ------------------------------------------------------------------------------
+
+TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheStore) {
+    QTemporaryDir dir;
+    std::vector<std::function<void()>> pending;
+    ProgramSetup setup;
+    setup.appPath = dir.path() + QLatin1Char('/');
+    setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
+    setup.skinsBase = setup.appPath;
+    setup.transport.localAddress = QHostAddress(QString::fromLatin1(testing_lobby::kLoopback));
+    setup.timers = std::make_unique<ManualTimers>();
+    setup.schedule = [&pending](int, std::function<void()> action) { pending.push_back(std::move(action)); };
+    setup.quit = [] {};
+    ZoluProgram program(std::move(setup));
+    program.Begin();
+    while (program.Stage() != StartUp::Stage::LobbyShown && !pending.empty()) {
+        auto action = std::move(pending.front());
+        pending.erase(pending.begin());
+        action();
+    }
+    ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    PreGame& lobby = *program.Lobby();
+    WholeSkin& looks = *program.Looks();
+    EXPECT_EQ(looks.Shown(), 2);
+    EXPECT_EQ(program.Settings().WholeSkin, 2);
+    ASSERT_NE(looks.Store(), nullptr);
+    for (int label : {2, 3, 4, 5})
+        EXPECT_TRUE(lobby.FieldLabel(label)->isHidden()) << label;
+    // The store holds look 1: HostCMD's look-1 pictures have the look-1 place's size.
+    EXPECT_EQ(looks.Store()->SkinButton(2).PicUp().size(), QSize(112, 30));
+    EXPECT_EQ(lobby.HostCMD()->PicUp().size(), lobby.HostCMD()->size());
+    EXPECT_NE(lobby.HostCMD()->size(), QSize(112, 30));
+    const qint64 look1Back = looks.Store()->PrePic.cacheKey();
+
+    // The table's credits button opens the credits of look 2.
+    program.TableWindow()->OpenCredits(false);
+    ASSERT_NE(program.CreditsWindow()->Window(), nullptr);
+    EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(2));
+    EXPECT_TRUE(program.CreditsWindow()->Window()->PicCom2()->isVisibleTo(program.CreditsWindow()->Window()));
+
+    // Back to look 1 from the table's menu: the store goes, look 1's pictures return.
+    ASSERT_TRUE(looks.ChangeFromMenu(1));
+    EXPECT_EQ(looks.Store(), nullptr);
+    EXPECT_EQ(lobby.Background().cacheKey(), look1Back);
+    EXPECT_FALSE(lobby.FieldLabel(5)->isHidden());
+    EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(1));
+    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
 }
 
 } // namespace
