@@ -44,11 +44,17 @@ void WholeSkin::SetWindows(Windows windows) {
 }
 
 void WholeSkin::AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint) {
+    // Joining while a store exists: the store gets this set of the look it keeps.
+    if (store_ && paint) {
+        const art::ButtonPictures kept = paint(shown_ == 2 ? 1 : 2);
+        store_->SkinButton(set).SetPictures(kept.up, kept.down, kept.dis);
+    }
     extras_.push_back({set, control, std::move(paint)});
 }
 
 void WholeSkin::AddBackground(QPixmap SinglePictures::*slot, std::function<QPixmap(int look)> picture,
                               std::function<QPixmap()> shown, std::function<void(const QPixmap&)> apply) {
+    if (store_ && picture) (*store_).*slot = picture(shown_ == 2 ? 1 : 2);
     backgrounds_.push_back({slot, std::move(picture), std::move(shown), std::move(apply)});
 }
 

@@ -46,10 +46,12 @@ class WholeSkin {
     void SetWindows(Windows windows);
 
     // A button of another part (the search panel's, for instance) that shows
-    // store set `set`, with what it shows in a look. Added before the first change.
+    // store set `set`, with what it paints for a look. It must show the shown
+    // look's pictures when added; a store that exists then takes the other look's.
     void AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint);
     // A window whose background is a store picture it does not paint itself
-    // (the options dialog): `picture` gives a look's picture, `apply` shows one.
+    // (the options dialog): `picture` paints a look's picture, `shown` answers
+    // the one shown, `apply` shows one. The same rule as for AddButton.
     void AddBackground(QPixmap SinglePictures::*slot, std::function<QPixmap(int look)> picture,
                        std::function<QPixmap()> shown, std::function<void(const QPixmap&)> apply);
     // Something else that lays itself out for a look: the options dialog, the

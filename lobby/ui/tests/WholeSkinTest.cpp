@@ -255,6 +255,34 @@ TEST_F(Looks, BackToLookOneFromTheMenuLetsTheStoreGoAndTheNextChangeMakesItAgain
     EXPECT_EQ(copy.lobby->Background().size(), PreGame::kSize);
 }
 
+TEST_F(Looks, ButtonsOfOtherPartsJoinBeforeOrAfterTheStoreIsMade) {
+    // Stand-ins for the search panel's buttons, each showing the look shown when it joins.
+    const auto paint = [](int look) {
+        return art::TextButton(look, QStringLiteral("Search"), QSize(120, 30));
+    };
+    PicCom early(copy.lobby.get());
+    const art::ButtonPictures early1 = paint(1);
+    early.SetPictures(early1.up, early1.down, early1.dis);
+    looks.AddButton(8, &early, paint);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    EXPECT_EQ(early.PicUp().size(), QSize(120, 30));
+    EXPECT_NE(early.PicUp().cacheKey(), early1.up.cacheKey());
+    EXPECT_EQ(looks.Store()->SkinButton(8).PicUp().cacheKey(), early1.up.cacheKey());
+
+    PicCom late(copy.lobby.get());
+    const art::ButtonPictures late2 = paint(2);
+    late.SetPictures(late2.up, late2.down, late2.dis);
+    looks.AddButton(13, &late, paint);
+    ASSERT_FALSE(looks.Store()->SkinButton(13).PicUp().isNull())
+        << "the store takes look 1 of the late button";
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(1));
+    EXPECT_EQ(early.PicUp().cacheKey(), early1.up.cacheKey());
+    EXPECT_FALSE(late.PicUp().isNull());
+    EXPECT_EQ(looks.Store()->SkinButton(13).PicUp().cacheKey(), late2.up.cacheKey());
+}
+
 // ---- the credits window -------------------------------------------------------------------------
 
 struct CreditsCase {
