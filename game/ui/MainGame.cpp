@@ -240,6 +240,10 @@ void MainGame::BuildPile() {
                 [this, i] { table_.ChooseColor(static_cast<int>(i)); });
     }
 
+    creditsCMD_ = new PicCom(this);
+    creditsCMD_->setObjectName(QStringLiteral("CreditsCMD"));
+    connect(creditsCMD_, &PicCom::Click, this, [this] { OpenCredits(false); });
+
     menuCMD_ = new PicCom(this);
     menuCMD_->setObjectName(QStringLiteral("MenuCMD"));
     connect(menuCMD_, &PicCom::Click, this, [this] { ShowMenu(true); });
@@ -265,6 +269,12 @@ void MainGame::BuildHand() {
 }
 
 void MainGame::BuildChat() {
+    // The look's picture around the chat, under the chat's own controls.
+    chatPicture_ = new QLabel(this);
+    chatPicture_->setObjectName(QStringLiteral("RN8WChat"));
+    chatPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chatPicture_->lower();
+
     chatTXT_ = new QPlainTextEdit(this);
     chatTXT_->setObjectName(QStringLiteral("ChatTXT"));
     chatTXT_->setReadOnly(true);
@@ -373,11 +383,207 @@ void MainGame::BuildKick() {
 
 // ---- looks ------------------------------------------------------------------------
 
+namespace {
+
+// The table's store sets: colour choices 15-18, then the buttons in store order;
+// 40 is the history button, a button of this table's own.
+enum TableSet {
+    kColorSet = 15,
+    kDealSet = 19,
+    kMenuSet = 20,
+    kOptionsSet = 21,
+    kServerInfoSet = 22,
+    kUnSpecSet = 23,
+    kSpecSet = 24,
+    kSoundAndSkinSet = 25,
+    kAddBotSet = 26,
+    kKickMenuSet = 27,
+    kCloseMenuSet = 28,
+    kKickSet = 31,
+    kCloseKickSet = 32,
+    kEndTurnSet = 33,
+    kCreditsSet = 34,
+    kYourTurnSet = 35,
+    kCloseSet = 36,
+    kMinimiseSet = 37,
+    kHistorySet = 40,
+};
+
+QSize MenuButtonSize(const TableLayout& L) {
+    return QSize((L.menuFrame.width() - 24 - 8) / 2, 30);
+}
+
+// The background of a look with a panel behind the seat chart, the pile, the
+// hand and the colour choices.
+QPixmap TableBackground(int look, const TableLayout& L) {
+    const bool felt = look == 2;
+    QPixmap back = art::WindowBackground(look, L.window, kWindowTitle);
+    QPainter p(&back);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor plate = felt ? QColor(10, 40, 14, 70) : QColor(6, 2, 30, 110);
+    const QColor rim = felt ? QColor(246, 212, 126, 90) : QColor(232, 193, 90, 80);
+    auto panel = [&](QRectF r) {
+        p.setBrush(plate);
+        p.setPen(QPen(rim, 1));
+        p.drawRoundedRect(r, 10, 10);
+    };
+    panel(QRectF(L.chartFirstRow.x() - 8, L.chartFirstRow.y() - 26,
+                 L.scoreLeft + L.scoreWidth - L.chartFirstRow.x() + 16, 7 * L.rowPitch + L.rowHeight + 34));
+    const QRect pile = L.gameCardPos.united(L.takeCardPos).united(L.takeCardCaption).united(L.deal);
+    panel(QRectF(pile).adjusted(-14, -6, 14, 8));
+    const int handWidth = kPicturesPerRow * L.cardCell.width() + (kPicturesPerRow - 1) * L.cardGap + 24;
+    panel(QRectF(L.cardsPanel.x() - 8, L.cardsPanel.y() - 8, handWidth + 16,
+                 2 * L.cardCell.height() + L.cardGap + 16));
+    const QRect colours(L.colorButtons, QSize(2 * L.colorButton.width() + L.colorGap,
+                                              2 * L.colorButton.height() + L.colorGap));
+    const QRect side = (L.colorCaptionShown ? colours.united(L.colorCaption) : colours)
+                           .united(L.endTurn)
+                           .united(L.credits)
+                           .united(L.menuButton);
+    panel(QRectF(side).adjusted(-8, -8, 8, 8));
+    return back;
+}
+
+// The frame around the chat box and its input line: look 1 a thin gold double
+// rule, look 2 a brass-cornered slate.
+QPixmap PaintChatPicture(int look, const TableLayout& L) {
+    const QRect area = L.chatBox.united(L.chatLine).adjusted(-6, -6, 6, 6);
+    QPixmap picture(area.size());
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(picture.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (look == 2) {
+        p.setPen(QPen(QColor(70, 40, 10), 1.5));
+        p.setBrush(QColor(20, 46, 24, 150));
+        p.drawRoundedRect(box, 9, 9);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(214, 170, 84));
+        for (QPointF corner : {box.topLeft() + QPointF(6, 6), box.topRight() + QPointF(-6, 6),
+                               box.bottomLeft() + QPointF(6, -6), box.bottomRight() + QPointF(-6, -6)})
+            p.drawEllipse(corner, 2.5, 2.5);
+    } else {
+        // A gold double rule, the look's own edge.
+        p.setPen(QPen(QColor(232, 193, 90, 150), 1));
+        p.setBrush(QColor(6, 2, 30, 120));
+        p.drawRoundedRect(box, 9, 9);
+        p.setPen(QPen(QColor(232, 193, 90, 70), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 7, 7);
+    }
+    return picture;
+}
+
+} // namespace
+
+void MainGame::PaintLookPictures(int look, LookPictures& into) {
+    look = look == 2 ? 2 : 1;
+    const TableLayout& L = LayoutOf(look);
+    into.MainPic = TableBackground(look, L);
+    into.ChatPic = PaintChatPicture(look, L);
+    into.ArrowPic = art::TurnArrow(look, QSize(L.arrowWidth, L.rowHeight - 4));
+    auto text = [&](int set, const char* caption, QSize size) {
+        into.sets[set] = art::TextButton(look, QString::fromLatin1(caption), size);
+    };
+    for (int i = 0; i < 4; ++i)
+        into.sets[kColorSet + i] = art::ColorChoice(look, i, L.colorButton);
+    text(kDealSet, "Deal", L.deal.size());
+    text(kMenuSet, "Menu", L.menuButton.size());
+    const QSize menuButton = MenuButtonSize(L);
+    text(kOptionsSet, "Options", menuButton);
+    text(kServerInfoSet, "Server Info", menuButton);
+    text(kUnSpecSet, "Play Again", menuButton);
+    text(kSpecSet, "Spectate", menuButton);
+    text(kSoundAndSkinSet, "Sound & Skin", menuButton);
+    text(kAddBotSet, "Add Bot", menuButton);
+    text(kKickMenuSet, "Kick...", menuButton);
+    text(kCloseMenuSet, "Close", QSize(110, 28));
+    text(kKickSet, "Kick", menuButton);
+    text(kCloseKickSet, "Close", menuButton);
+    text(kEndTurnSet, "End Turn", L.endTurn.size());
+    text(kCreditsSet, "Credits", L.credits.size());
+    into.sets[kYourTurnSet] = art::YourTurnSign(look, L.yourTurn.size());
+    into.sets[kCloseSet] = art::CloseButton(look);
+    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    text(kHistorySet, "History", L.historyButton.size());
+}
+
+PicCom* MainGame::SkinControl(int set) const {
+    if (set >= kColorSet && set < kColorSet + 4)
+        return colorChangerCMD_[static_cast<size_t>(set - kColorSet)];
+    switch (set) {
+    case kDealSet:
+        return dealCMD_;
+    case kMenuSet:
+        return menuCMD_;
+    case kOptionsSet:
+        return optionsCMD_;
+    case kServerInfoSet:
+        return serverInfoCMD_;
+    case kUnSpecSet:
+        return unSpecCMD_;
+    case kSpecSet:
+        return specCMD_;
+    case kSoundAndSkinSet:
+        return soundAndSkinCMD_;
+    case kAddBotSet:
+        return addBotCMD_;
+    case kKickMenuSet:
+        return kickMenuCMD_;
+    case kCloseMenuSet:
+        return closeMenuCMD_;
+    case kKickSet:
+        return kickCMD_;
+    case kCloseKickSet:
+        return closeKickCMD_;
+    case kEndTurnSet:
+        return endTurnCMD_;
+    case kCreditsSet:
+        return creditsCMD_;
+    case kYourTurnSet:
+        return yourTurnLBL_;
+    case kCloseSet:
+        return xButton_;
+    case kMinimiseSet:
+        return minButton2_;
+    case kHistorySet:
+        return historyCMD_;
+    default:
+        return nullptr;
+    }
+}
+
+QLabel* MainGame::TurnIMG(int seat) const {
+    return seat >= 0 && seat < 8 ? turnIMG_[static_cast<size_t>(seat)] : nullptr;
+}
+
+void MainGame::OpenCredits(bool hiddenPicture) {
+    if (hooks_.credits) hooks_.credits(hiddenPicture);
+}
+
 void MainGame::SetLook(int look) {
+    look_ = look == 2 ? 2 : 1;
+    PaintLook();
+    SetNewSizes(look_);
+}
+
+// The pictures of the look: the background, every button, the arrows.
+void MainGame::PaintLook() {
+    LookPictures pictures;
+    PaintLookPictures(look_, pictures);
+    for (const auto& [set, pics] : pictures.sets)
+        if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
+    SetBackground(pictures.MainPic);
+    chatPicture_->setPixmap(pictures.ChatPic);
+    for (QLabel* a : turnIMG_)
+        a->setPixmap(pictures.ArrowPic);
+}
+
+void MainGame::SetNewSizes(int look) {
     look_ = look == 2 ? 2 : 1;
     layout_ = &LayoutOf(look_);
     setFixedSize(layout_->window);
-    PaintLook();
+    PaintColours();
     PlaceControls();
     ReplaceFrames();
     // The look decides the seat labels' normal colour; the table keeps it.
@@ -385,71 +591,9 @@ void MainGame::SetLook(int look) {
     Redraw();
 }
 
-// Pictures and colours of the look: the background with its panels, every
-// button, the arrows and the text fields.
-void MainGame::PaintLook() {
-    const TableLayout& L = *layout_;
+// Colours of the look: captions and the text fields.
+void MainGame::PaintColours() {
     const bool felt = look_ == 2;
-
-    QPixmap back = art::WindowBackground(look_, L.window, kWindowTitle);
-    {
-        QPainter p(&back);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor plate = felt ? QColor(10, 40, 14, 70) : QColor(6, 2, 30, 110);
-        const QColor rim = felt ? QColor(246, 212, 126, 90) : QColor(232, 193, 90, 80);
-        auto panel = [&](QRectF r) {
-            p.setBrush(plate);
-            p.setPen(QPen(rim, 1));
-            p.drawRoundedRect(r, 10, 10);
-        };
-        // Behind the seat chart, the pile, the hand and the colour choices.
-        panel(QRectF(L.chartFirstRow.x() - 8, L.chartFirstRow.y() - 26,
-                     L.scoreLeft + L.scoreWidth - L.chartFirstRow.x() + 16,
-                     7 * L.rowPitch + L.rowHeight + 34));
-        const QRect pile = L.gameCardPos.united(L.takeCardPos).united(L.takeCardCaption).united(L.deal);
-        panel(QRectF(pile).adjusted(-14, -6, 14, 8));
-        const int handWidth = kPicturesPerRow * L.cardCell.width() + (kPicturesPerRow - 1) * L.cardGap + 24;
-        panel(QRectF(L.cardsPanel.x() - 8, L.cardsPanel.y() - 8, handWidth + 16,
-                     2 * L.cardCell.height() + L.cardGap + 16));
-        const QRect colours(L.colorButtons, QSize(2 * L.colorButton.width() + L.colorGap,
-                                                  2 * L.colorButton.height() + L.colorGap));
-        const QRect side = (L.colorCaptionShown ? colours.united(L.colorCaption) : colours).united(L.endTurn);
-        panel(QRectF(side).adjusted(-8, -8, 8, 8));
-    }
-    SetBackground(back);
-
-    SetPictures(*xButton_, art::CloseButton(look_));
-    SetPictures(*minButton2_, art::MinimiseButton(look_));
-
-    auto text = [&](PicCom* b, const char* caption, QSize size) {
-        SetPictures(*b, art::TextButton(look_, QString::fromLatin1(caption), size));
-        b->resize(size);
-    };
-    text(endTurnCMD_, "End Turn", L.endTurn.size());
-    text(dealCMD_, "Deal", L.deal.size());
-    text(historyCMD_, "History", L.historyButton.size());
-    text(menuCMD_, "Menu", L.menuButton.size());
-    SetPictures(*yourTurnLBL_, art::YourTurnSign(look_, L.yourTurn.size()));
-    for (size_t i = 0; i < colorChangerCMD_.size(); ++i)
-        SetPictures(*colorChangerCMD_[i], art::ColorChoice(look_, static_cast<int>(i), L.colorButton));
-
-    const int half = (L.menuFrame.width() - 24 - 8) / 2;
-    const QSize menuButton(half, 30);
-    text(soundAndSkinCMD_, "Sound & Skin", menuButton);
-    text(addBotCMD_, "Add Bot", menuButton);
-    text(serverInfoCMD_, "Server Info", menuButton);
-    text(optionsCMD_, "Options", menuButton);
-    text(specCMD_, "Spectate", menuButton);
-    text(unSpecCMD_, "Play Again", menuButton);
-    text(kickMenuCMD_, "Kick...", menuButton);
-    text(closeMenuCMD_, "Close", QSize(110, 28));
-    text(kickCMD_, "Kick", menuButton);
-    text(closeKickCMD_, "Close", menuButton);
-
-    const QPixmap arrow = art::TurnArrow(look_, QSize(L.arrowWidth, L.rowHeight - 4));
-    for (QLabel* a : turnIMG_)
-        a->setPixmap(arrow);
-
     const art::LookColors colours = art::ColorsOf(look_);
     for (QLabel* h : chartHeader_) {
         QPalette pal = h->palette();
@@ -539,10 +683,17 @@ void MainGame::PlaceControls() {
 
     chatTXT_->setGeometry(L.chatBox);
     chatMessageTXT_->setGeometry(L.chatLine);
+    chatPicture_->setGeometry(QRect(L.chatBox.united(L.chatLine).topLeft() - QPoint(6, 6),
+                                    L.chatBox.united(L.chatLine).size() + QSize(12, 12)));
+    creditsCMD_->setGeometry(L.credits);
 
     // The menu's buttons: two columns under its title, Close at the bottom.
     const int w = L.menuFrame.width();
     const int half = (w - 24 - 8) / 2;
+    for (PicCom* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
+                      kickMenuCMD_, kickCMD_, closeKickCMD_})
+        b->resize(MenuButtonSize(L));
+    closeMenuCMD_->resize(110, 28);
     auto cell2 = [&](int row, int col) { return QPoint(12 + col * (half + 8), 36 + row * 38); };
     soundAndSkinCMD_->move(cell2(0, 0));
     addBotCMD_->move(cell2(0, 1));

@@ -3,6 +3,7 @@
 #include "cards/HistoryModel.h"
 #include "game/TableView.h"
 #include "ui/FramelessWindow.h"
+#include "ui/NewSkin.h"
 
 #include <QPixmap>
 #include <array>
@@ -64,6 +65,8 @@ class MainGame : public FramelessWindow, public TableObserver {
         std::function<void()> tableShown; // the table opened: hide the lobby
         std::function<void()> startMusic;
         std::function<void()> updateOnlineGame;
+        // The credits window: CreditsCMD opens it plain, "/vuzar" with its hidden picture.
+        std::function<void(bool hiddenPicture)> credits;
     };
 
     // Becomes `table`'s observer; `table` and `cardPack` must outlive the window.
@@ -77,6 +80,21 @@ class MainGame : public FramelessWindow, public TableObserver {
     // normal colour (which the table keeps as SeatLabelColor).
     void SetLook(int look);
     int Look() const { return look_; }
+    // The layout of a look alone: places, sizes, colours, the seat labels'
+    // colour. The program's look change exchanges the pictures itself
+    // (lobby/ui/WholeSkin) and then calls this.
+    void SetNewSizes(int look);
+    // The table's pictures of a look by store set number, with its background,
+    // the chat picture and the turn arrow.
+    static void PaintLookPictures(int look, LookPictures& into);
+    // The control that shows store set `set`, or null when it is not the table's.
+    PicCom* SkinControl(int set) const;
+    QLabel* ChatPicture() const { return chatPicture_; }
+    QLabel* TurnIMG(int seat) const;
+
+    // Opens the credits window (the credits hook): plain, or with the hidden
+    // picture as the chat command "/vuzar" asks.
+    void OpenCredits(bool hiddenPicture);
     // Puts every menu frame where the look opens menus.
     void ReplaceFrames();
 
@@ -126,6 +144,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     void BuildMenu();
     void BuildKick();
     void PaintLook();
+    void PaintColours();
     void PlaceControls();
     void Redraw();
     void DrawChart(const TableView& view);
@@ -167,6 +186,8 @@ class MainGame : public FramelessWindow, public TableObserver {
     std::array<PicCom*, 4> colorChangerCMD_{};
     QLabel* colorChangerLBL_ = nullptr;
     PicCom* menuCMD_ = nullptr;
+    PicCom* creditsCMD_ = nullptr;
+    QLabel* chatPicture_ = nullptr;
     QPlainTextEdit* chatTXT_ = nullptr;
     ChatLine* chatMessageTXT_ = nullptr;
 

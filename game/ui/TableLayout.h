@@ -29,6 +29,7 @@ struct TableLayout {
     QRect yourTurn;
     QRect endTurn;
     QRect deal;
+    QRect credits; // CreditsCMD
 
     QRect chatBox;
     QRect chatLine;

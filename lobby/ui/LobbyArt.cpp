@@ -86,27 +86,4 @@ QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
     return picture;
 }
 
-QPixmap GatheringPicture(int look, QSize size) {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const LookColors colours = ColorsOf(look);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(picture.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.fillPath(plate, look == 2 ? QColor(20, 50, 22, 170) : QColor(10, 4, 40, 170));
-    p.setPen(QPen(colours.accent, 1, Qt::DashLine));
-    p.drawPath(plate);
-    // Three dots of rising brightness: something is on its way.
-    const double r = size.height() * 0.1;
-    for (int i = 0; i < 3; ++i) {
-        QColor dot = colours.accent;
-        dot.setAlpha(90 + 80 * i);
-        p.setPen(Qt::NoPen);
-        p.setBrush(dot);
-        p.drawEllipse(QPointF(size.width() / 2.0 + (i - 1) * r * 3.2, size.height() / 2.0), r, r);
-    }
-    return picture;
-}
-
 } // namespace zolu::art

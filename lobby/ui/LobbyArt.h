@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WindowArt.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -20,8 +22,5 @@ struct Engraving {
 // each group of controls, the emblem, and in look 2 the field captions.
 QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
                         const std::vector<Engraving>& engravings, QRect emblem);
-
-// Shown where the page and forum buttons stand while the news is fetched.
-QPixmap GatheringPicture(int look, QSize size);
 
 } // namespace zolu::art

@@ -185,10 +185,6 @@ bool OnlineWiring::UnpublishDone() const {
     return publisher_->UnpublishDone();
 }
 
-void OnlineWiring::SetLook(int16_t look) {
-    if (window_) window_->SetLook(look);
-}
-
 void OnlineWiring::ShowCloser(int16_t look, std::function<void()> unloadAll) {
     if (closer_) return;
     closer_ = new Closer([this] { return publisher_->UnpublishDone(); }, std::move(unloadAll), nullptr,

@@ -87,9 +87,6 @@ class OnlineWiring final {
     // Publish and withdraw requests not finished yet.
     std::size_t RequestsWaiting() const { return requests_->Waiting(); }
 
-    // Window look 1 or 2 for the dialog (the lobby repaints its own panels).
-    void SetLook(int16_t look);
-
     // The lobby's close: the shutdown window shows and, once the pending
     // withdrawal is done (at most 4 seconds), runs `unloadAll` once.
     void ShowCloser(int16_t look, std::function<void()> unloadAll);

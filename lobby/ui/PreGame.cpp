@@ -9,6 +9,7 @@
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
 #include "ui/Messages.h"
+#include "ui/NewsArt.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>
@@ -103,12 +104,6 @@ QString FieldStyle(const LookLayout& layout, const art::LookColors& colours) {
                           " padding: 2px 5px; font: 13px 'DejaVu Sans';"
                           " selection-background-color: %3; selection-color: black;")
         .arg(layout.fieldBack.name(), layout.fieldText.name(), colours.accent.name());
-}
-
-void SetButton(PicCom& button, int look, const QString& caption, QRect place) {
-    const art::ButtonPictures pics = art::TextButton(look, caption, place.size());
-    button.SetPictures(pics.up, pics.down, pics.dis);
-    button.setGeometry(place);
 }
 
 } // namespace
@@ -213,15 +208,24 @@ QLabel* PreGame::FieldLabel(int index) const {
 
 // ---- looks -------------------------------------------------------------------------------
 
-void PreGame::ChangeWholeSkin(int16_t look) {
-    look_ = look == 2 ? 2 : 1;
-    PaintPictures();
-    PlaceControls();
-}
+// The lobby's store sets (the search panel's 8, 13 and 14 are its own).
+enum SkinSet {
+    kConnectSet = 1,
+    kHostSet = 2,
+    kDisconnectSet = 3,
+    kOptionsSet = 4,
+    kConnectionOptionsSet = 5,
+    kPageSet = 6,
+    kForumSet = 7,
+    kCloseSet = 9,
+    kMinimiseSet = 10,
+    kDisconnectButtonSet = 11,
+    kCancelButtonSet = 12,
+};
 
-void PreGame::PaintPictures() {
-    const LookLayout& l = LayoutOf(look_);
-    const art::LookColors colours = art::ColorsOf(look_);
+void PreGame::PaintLookPictures(int look, LookPictures& into) {
+    look = look == 2 ? 2 : 1;
+    const LookLayout& l = LayoutOf(look);
     std::vector<art::Engraving> engravings;
     if (!l.labelsShown) {
         engravings = {{l.userLabel, QStringLiteral("User Name:")},
@@ -229,26 +233,77 @@ void PreGame::PaintPictures() {
                       {l.statusLabel, QStringLiteral("Status:")},
                       {l.ipListLabel, QStringLiteral("Your IP Address:")}};
     }
-    SetBackground(art::LobbyBackground(look_, size(), l.panels, engravings, l.emblem));
+    into.PrePic = art::LobbyBackground(look, kSize, l.panels, engravings, l.emblem);
+    const QSize newsButton(l.newsButtonWidth, NewsBox::kButtonHeight);
+    into.GatheringPic = art::GatheringPicture(look, newsButton);
+    const auto text = [&](int set, const QString& caption, QRect place) {
+        into.sets[set] = art::TextButton(look, caption, place.size());
+    };
+    text(kConnectSet, QStringLiteral("Connect"), l.connect);
+    text(kHostSet, QStringLiteral("Host"), l.host);
+    text(kDisconnectSet, QStringLiteral("Disconnect"), l.disconnect);
+    text(kOptionsSet, QStringLiteral("Options"), l.options);
+    text(kConnectionOptionsSet,
+         look == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
+         l.connectionOptions);
+    into.sets[kPageSet] = NewsBox::PageButtonPictures(look, newsButton);
+    into.sets[kForumSet] = NewsBox::ForumButtonPictures(look, newsButton);
+    into.sets[kCloseSet] = art::CloseButton(look);
+    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    text(kDisconnectButtonSet, QStringLiteral("Disconnect"), l.disconnect);
+    text(kCancelButtonSet, QStringLiteral("Cancel"), l.disconnect);
+}
 
-    SetButton(*hostCMD_, look_, QStringLiteral("Host"), l.host);
-    SetButton(*connectCMD_, look_, QStringLiteral("Connect"), l.connect);
-    SetButton(*disconnectButton_, look_, QStringLiteral("Disconnect"), l.disconnect);
-    SetButton(*cancelButton_, look_, QStringLiteral("Cancel"), l.disconnect);
+PicCom* PreGame::SkinControl(int set) const {
+    switch (set) {
+    case kConnectSet:
+        return connectCMD_;
+    case kHostSet:
+        return hostCMD_;
+    case kDisconnectSet:
+        return disconnectCMD_;
+    case kOptionsSet:
+        return optionsCMD_;
+    case kConnectionOptionsSet:
+        return connectionOptionsCMD_;
+    case kPageSet:
+        return newsBox_->ZOLUPAGECMD();
+    case kForumSet:
+        return newsBox_->ZOLUFORUMCMD();
+    case kCloseSet:
+        return xButton_;
+    case kMinimiseSet:
+        return minButton_;
+    case kDisconnectButtonSet:
+        return disconnectButton_;
+    case kCancelButtonSet:
+        return cancelButton_;
+    default:
+        return nullptr;
+    }
+}
+
+void PreGame::ChangeWholeSkin(int16_t look) {
+    look_ = look == 2 ? 2 : 1;
+    PaintPictures();
+    SetNewSizes(look_);
+}
+
+void PreGame::PaintPictures() {
+    LookPictures pictures;
+    PaintLookPictures(look_, pictures);
+    for (const auto& [set, pics] : pictures.sets)
+        if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
     PicCom::SetPics(*disconnectCMD_, cancelPicturesShown_ ? *cancelButton_ : *disconnectButton_);
-    SetButton(*optionsCMD_, look_, QStringLiteral("Options"), l.options);
-    SetButton(*connectionOptionsCMD_, look_,
-              look_ == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
-              l.connectionOptions);
-    newsBox_->SetButtonWidth(l.newsButtonWidth);
-    newsBox_->SetLook(look_);
-    if (searchPanel_) searchPanel_->SetLook(look_);
+    SetBackground(pictures.PrePic);
+    newsBox_->PageGathering()->setPixmap(pictures.GatheringPic);
+    newsBox_->ForumGathering()->setPixmap(pictures.GatheringPic);
+}
 
-    const art::ButtonPictures close = art::CloseButton(look_);
-    const art::ButtonPictures minimise = art::MinimiseButton(look_);
-    xButton_->SetPictures(close.up, close.down, close.dis);
-    minButton_->SetPictures(minimise.up, minimise.down, minimise.dis);
-
+void PreGame::SetNewSizes(int16_t look) {
+    look_ = look == 2 ? 2 : 1;
+    const LookLayout& l = LayoutOf(look_);
+    const art::LookColors colours = art::ColorsOf(look_);
     const QString field = FieldStyle(l, colours);
     userName_->setStyleSheet(QStringLiteral("QLineEdit { %1 } QLineEdit:disabled { color: %2; }")
                                  .arg(field, colours.text.darker(140).name()));
@@ -256,6 +311,9 @@ void PreGame::PaintPictures() {
     ipList_->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(field));
     newsBox_->NewsTXT()->setStyleSheet(
         QStringLiteral("QPlainTextEdit { %1 font: 12px 'DejaVu Sans'; }").arg(field));
+    newsBox_->SetButtonWidth(l.newsButtonWidth);
+    newsBox_->SetColours(look_);
+    if (searchPanel_) searchPanel_->SetNewSizes(look_);
     for (QLabel* label : labels_) {
         if (!label) continue;
         label->setStyleSheet(QStringLiteral("QLabel { color: %1; font: bold 13px 'DejaVu Sans'; }"
@@ -264,6 +322,13 @@ void PreGame::PaintPictures() {
     }
     version_->setStyleSheet(QStringLiteral("color: %1; font: 11px 'DejaVu Sans';").arg(l.versionText.name()));
     SetStatus(status_->text().toLatin1().constData(), statusColor_);
+    hostCMD_->setGeometry(l.host);
+    connectCMD_->setGeometry(l.connect);
+    disconnectButton_->setGeometry(l.disconnect);
+    cancelButton_->setGeometry(l.disconnect);
+    optionsCMD_->setGeometry(l.options);
+    connectionOptionsCMD_->setGeometry(l.connectionOptions);
+    PlaceControls();
 }
 
 void PreGame::PlaceControls() {
@@ -489,6 +554,14 @@ PicCom* PreGame::ReloadNewsCMD() const {
 
 QPlainTextEdit* PreGame::NewsTXT() const {
     return newsBox_->NewsTXT();
+}
+
+QLabel* PreGame::PageGathering() const {
+    return newsBox_->PageGathering();
+}
+
+QLabel* PreGame::ForumGathering() const {
+    return newsBox_->ForumGathering();
 }
 
 // ---- the game search panel -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "options/ConfigFile.h"
 #include "registry/News.h"
 #include "ui/FramelessWindow.h"
+#include "ui/NewSkin.h"
 
 #include <QColor>
 #include <QString>
@@ -100,9 +101,20 @@ class PreGame : public FramelessWindow, public LobbyLink {
     // A game picked from the search panel: "Connecting..." and the connection,
     // on the listed port (the options' port stays as it is).
     void JoinListedGame(const QString& address, qint16 port);
-    // The lobby's share of a whole-look change: pictures, colours and places.
+    // A lobby on its own changing look: it paints its pictures for the look and
+    // places everything. In the program the look change exchanges the pictures
+    // with the picture store and calls SetNewSizes (lobby/ui/WholeSkin).
     void ChangeWholeSkin(int16_t look);
     int16_t Look() const { return look_; }
+    // The layout of a look: places, field colours, which labels show.
+    void SetNewSizes(int16_t look);
+    // The lobby's pictures of a look, by store set number, with its background
+    // and the gathering picture.
+    static void PaintLookPictures(int look, LookPictures& into);
+    // The control that shows store set `set`, or null when it is not the lobby's.
+    PicCom* SkinControl(int set) const;
+    // While hosting starts DisconnectCMD shows CancelButton's pictures.
+    bool ShowsCancelPictures() const { return cancelPicturesShown_; }
 
     // ---- start-up and Configs.ini ---------------------------------------------------
     void SetVersionText(const std::string& text);
@@ -139,6 +151,9 @@ class PreGame : public FramelessWindow, public LobbyLink {
     QPlainTextEdit* NewsTXT() const;
     NewsBox* News() const { return newsBox_; }
     SearchPanel* GameSearch() const { return searchPanel_; }
+    PicCom* MinButton2() const { return minButton_; }
+    QLabel* PageGathering() const;
+    QLabel* ForumGathering() const;
     QLabel* VersionLBL() const { return version_; }
     // The field labels by their place in the label array: 2 " IP Address:",
     // 3 " Your IP Address:", 4 "Connection Status:", 5 " User Name:".

@@ -4,6 +4,9 @@
 #include "common/Numbers.h"
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
+#include "lobby/ui/Credits.h"
+#include "options/ui/Options.h"
+#include "registry/ui/SearchPanel.h"
 
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
@@ -184,6 +187,9 @@ void ZoluProgram::BuildTableWindow() {
     hooks.tableShown = [this] {
         if (lobby_) lobby_->hide();
     };
+    hooks.credits = [this](bool hiddenPicture) {
+        if (credits_) credits_->Open(hiddenPicture);
+    };
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
@@ -199,6 +205,7 @@ void ZoluProgram::LoadLobby() {
     online_->JoinLobby(*lobby_);
     if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
+    ConnectLooks();
 
     LobbyLoadHooks hooks;
     hooks.showVersion = [this](const std::string& text) { lobby_->SetVersionText(text); };
@@ -218,10 +225,7 @@ void ZoluProgram::LoadLobby() {
         online_->ApplyGameOptions();
         return configFile_->WholeSkinSeen();
     };
-    hooks.changeWholeSkin = [this](int16_t look) {
-        lobby_->ChangeWholeSkin(look);
-        online_->SetLook(look);
-    };
+    hooks.changeWholeSkin = [this](int16_t look) { wholeSkin_->ChangeWholeSkin(look); };
     hooks.copyIPListToOptions = [this] { online_->SetIPList(session_->LocalAddresses()); };
     hooks.prepareTable = [this] {
         Table& table = session_->GetTable();
@@ -246,6 +250,33 @@ void ZoluProgram::LoadLobby() {
                                                static_cast<uint8_t>((packed >> 16) & 0xFF)});
 }
 
+// The windows made in look 1 take part in the look change; the credits
+// window is made on demand, in the look shown then.
+void ZoluProgram::ConnectLooks() {
+    if (!credits_) credits_ = std::make_unique<CreditsOpener>(1);
+    if (!wholeSkin_) wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+    wholeSkin_->SetWindows({.lobby = lobby_.data(),
+                            .table = mainGame_.data(),
+                            .history = mainGame_ ? &mainGame_->HistoryWindow() : nullptr,
+                            .credits = credits_.get()});
+    // The parts the lobby and the table hold for others join with their own pictures.
+    if (SearchPanel* panel = lobby_ ? lobby_->GameSearch() : nullptr) {
+        wholeSkin_->AddButton(8, panel->SearchGamesCMD(), [panel](int look) {
+            return panel->Searching() ? SearchPanel::CancelButtonPictures(look)
+                                      : SearchPanel::SearchButtonPictures(look);
+        });
+        wholeSkin_->AddButton(13, panel->SearchGameButton(), &SearchPanel::SearchButtonPictures);
+        wholeSkin_->AddButton(14, panel->CancelSearchButton(), &SearchPanel::CancelButtonPictures);
+    }
+    if (Options* options = online_->OptionsWindow()) {
+        wholeSkin_->AddBackground(
+            &SinglePictures::OptionsPic, [options](int look) { return options->PaintPicture(look); },
+            [options] { return options->Picture(); },
+            [options](const QPixmap& p) { options->SetPicture(p); });
+        wholeSkin_->AddFollower([options](int16_t look) { options->SetNewSizes(look); });
+    }
+}
+
 void ZoluProgram::CloseProgram() {
     if (closing_) return;
     closing_ = true;
@@ -260,6 +291,7 @@ void ZoluProgram::UnloadWindows() {
     // table and the lobby after them, the shutdown window last.
     WindowUnloads unloads;
     unloads.History = [this] {
+        if (credits_) credits_->Unload();
         if (mainGame_) mainGame_->HistoryWindow().hide();
     };
     unloads.FindGames = [this] { online_->UnloadFindGames(); };
@@ -296,8 +328,7 @@ void ZoluProgram::AddressChanged(const std::string& text) {
 }
 
 void ZoluProgram::WholeSkinChanged(int16_t look) {
-    if (lobby_) lobby_->ChangeWholeSkin(look);
-    online_->SetLook(look);
+    if (wholeSkin_) wholeSkin_->ChangeWholeSkin(look);
 }
 
 // ---- the table's events ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "lobby/ui/OnlineWiring.h"
 #include "lobby/ui/PreGame.h"
 #include "lobby/ui/StartUp.h"
+#include "lobby/ui/WholeSkin.h"
 #include "net/AddressLookup.h"
 #include "options/ConfigFile.h"
 
@@ -24,6 +25,7 @@
 
 namespace zolu {
 
+class CreditsOpener;
 class MainGame;
 
 // What one run of the program is made from. Everything has the program's
@@ -83,10 +85,14 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     const TableWideValues& WideValues() const { return wide_; }
     // Where the table finds its sound files.
     const QString& SoundsDir() const { return soundsDir_; }
+    // The window looks and the credits window, once the lobby is built.
+    WholeSkin* Looks() const { return wholeSkin_.get(); }
+    CreditsOpener* CreditsWindow() const { return credits_.get(); }
 
   private:
     void LoadLobby();
     void BuildTableWindow();
+    void ConnectLooks();
     void UnloadWindows();
 
     // ConfigEvents
@@ -142,6 +148,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     std::unique_ptr<WindowLink> windowLink_;
     QPointer<MainGame> mainGame_;
     std::unique_ptr<ConfigFile> configFile_;
+    std::unique_ptr<CreditsOpener> credits_;
+    std::unique_ptr<WholeSkin> wholeSkin_;
     QPointer<PreGame> lobby_;
     QPointer<LoadingForm> splash_;
     TableWindowLink* tableWindow_ = nullptr;

@@ -147,6 +147,7 @@ Options::Options(OptionsController& controller, QWidget* parent)
     SetLook(1);
     controller_.SetView(this);
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    SetPicture(PaintPicture(look_)); // at the final size
 }
 
 Options::~Options() {
@@ -390,6 +391,11 @@ int Options::SelectedRow(const QListWidget* list) {
 }
 
 void Options::SetLook(int look) {
+    SetNewSizes(look);
+    SetPicture(PaintPicture(look_));
+}
+
+void Options::SetNewSizes(int look) {
     look_ = look == 2 ? 2 : 1;
     const LookColours& colours = ColoursOf(look_);
     setStyleSheet(StyleSheetOf(colours));
@@ -420,14 +426,18 @@ void Options::SetLook(int look) {
     update();
 }
 
-void Options::paintEvent(QPaintEvent*) {
-    const LookColours& c = ColoursOf(look_);
-    QPainter painter(this);
+// The background of a look at the window's size: a gradient, a fan of faint
+// cards, the title strip and the window's edge.
+QPixmap Options::PaintPicture(int look) const {
+    look = look == 2 ? 2 : 1;
+    const LookColours& c = ColoursOf(look);
+    QPixmap picture(size());
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height());
     fill.setColorAt(0, c.top);
     fill.setColorAt(1, c.bottom);
-    painter.fillRect(rect(), fill);
+    painter.fillRect(picture.rect(), fill);
 
     // A fan of three faint cards in the free corner left of OK and Cancel.
     painter.save();
@@ -452,7 +462,19 @@ void Options::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, 0, width(), body_->y()), strip);
     painter.setPen(QPen(c.frame, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    return picture;
+}
+
+void Options::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Options::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
 }
 
 // Clicks anywhere on the address list, items or not, copy an address.

@@ -4,6 +4,8 @@
 #include "options/OptionsTarget.h"
 #include "ui/FramelessWindow.h"
 
+#include <QPixmap>
+
 #include <array>
 
 class QAbstractButton;
@@ -35,6 +37,13 @@ class Options : public FramelessWindow, public OptionsView {
     // Window look 1 or 2 (background and colours; OK and Cancel move).
     void SetLook(int look);
     int Look() const { return look_; }
+    // The look's colours and places without its background picture: the
+    // program's look change exchanges the picture itself.
+    void SetNewSizes(int look);
+    // The background picture of a look, at the window's size.
+    QPixmap PaintPicture(int look) const;
+    const QPixmap& Picture() const { return picture_; }
+    void SetPicture(const QPixmap& picture);
 
     // OptionsView
     void ShowWarning(const std::string& text) override;
@@ -62,6 +71,7 @@ class Options : public FramelessWindow, public OptionsView {
     OptionsController& controller_;
     int look_ = 1;
     bool showing_ = false;
+    QPixmap picture_;
 
     QLabel* caption_ = nullptr;
     QWidget* body_ = nullptr; // everything below the title strip

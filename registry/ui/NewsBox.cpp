@@ -3,6 +3,7 @@
 #include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
 #include "ui/Messages.h"
+#include "ui/NewsArt.h"
 #include "ui/WindowArt.h"
 
 #include <QDesktopServices>
@@ -18,29 +19,6 @@ namespace {
 
 void Apply(PicCom& button, const art::ButtonPictures& pictures) {
     button.SetPictures(pictures.up, pictures.down, pictures.dis);
-}
-
-// Stands where a web button will appear while the news is on its way: a dim
-// outline of the button with three dots.
-QPixmap GatheringPicture(int look, QSize size) {
-    const art::LookColors colors = art::ColorsOf(look);
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor edge = colors.text;
-    edge.setAlpha(110);
-    p.setPen(QPen(edge, 1.0, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(picture.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.setPen(Qt::NoPen);
-    QColor dot = colors.accent;
-    for (int i = 0; i < 3; ++i) {
-        dot.setAlpha(90 + 60 * i);
-        p.setBrush(dot);
-        p.drawEllipse(QPointF(size.width() / 2.0 + (i - 1) * 12.0, size.height() / 2.0), 3.0, 3.0);
-    }
-    return picture;
 }
 
 // The news file ends its lines with CR LF; the box wants plain line breaks.
@@ -74,7 +52,9 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
         button->setFixedSize(size);
         return button;
     };
-    reloadNewsCMD_ = makeButton("ReloadNewsCMD", buttonSize_);
+    // The reload button keeps one size and one set of pictures in both looks.
+    reloadNewsCMD_ = makeButton("ReloadNewsCMD", kReloadSize);
+    Apply(*reloadNewsCMD_, art::ReloadButton(kReloadSize));
     zoluPageCMD_ = makeButton("ZOLUPAGECMD", buttonSize_);
     zoluForumCMD_ = makeButton("ZOLUFORUMCMD", buttonSize_);
     connect(reloadNewsCMD_, &PicCom::Click, this, &NewsBox::ReloadNews);
@@ -104,6 +84,7 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
     layout->addWidget(newsTXT_, 1);
     layout->addLayout(buttons);
 
+    SetButtonWidth(buttonSize_.width());
     SetLook(1);
     // Before the first download: nothing to open, nothing to reload.
     pageGathering_->hide();
@@ -115,23 +96,31 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
 
 void NewsBox::SetButtonWidth(int width) {
     buttonSize_.setWidth(width);
-    for (QWidget* w : std::initializer_list<QWidget*>{reloadNewsCMD_, zoluPageCMD_, zoluForumCMD_,
-                                                      pageGathering_, forumGathering_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{zoluPageCMD_, zoluForumCMD_, pageGathering_, forumGathering_})
         w->setFixedSize(buttonSize_);
-    SetLook(look_);
+}
+
+art::ButtonPictures NewsBox::PageButtonPictures(int look, QSize size) {
+    // Narrow buttons keep their captions whole with the shorter words.
+    return art::TextButton(look, size.width() < 96 ? tr("Web Page") : tr("Home Page"), size);
+}
+
+art::ButtonPictures NewsBox::ForumButtonPictures(int look, QSize size) {
+    return art::TextButton(look, tr("Forum"), size);
 }
 
 void NewsBox::SetLook(int look) {
-    look_ = look;
-    // Narrow buttons keep their captions whole with the shorter words.
-    const bool narrow = buttonSize_.width() < 96;
-    Apply(*reloadNewsCMD_, art::TextButton(look, narrow ? tr("Reload") : tr("Reload News"), buttonSize_));
-    Apply(*zoluPageCMD_, art::TextButton(look, narrow ? tr("Web Page") : tr("Home Page"), buttonSize_));
-    Apply(*zoluForumCMD_, art::TextButton(look, tr("Forum"), buttonSize_));
-    const QPixmap gathering = GatheringPicture(look, buttonSize_);
+    Apply(*zoluPageCMD_, PageButtonPictures(look, buttonSize_));
+    Apply(*zoluForumCMD_, ForumButtonPictures(look, buttonSize_));
+    const QPixmap gathering = art::GatheringPicture(look, buttonSize_);
     pageGathering_->setPixmap(gathering);
     forumGathering_->setPixmap(gathering);
+    SetColours(look);
+}
 
+void NewsBox::SetColours(int look) {
+    look_ = look;
     const art::LookColors colors = art::ColorsOf(look);
     QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, colors.accent);

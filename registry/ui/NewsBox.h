@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/News.h"
+#include "ui/WindowArt.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -35,9 +36,19 @@ class NewsBox : public QWidget {
 
     explicit NewsBox(QWidget* parent = nullptr, UrlOpener openUrl = OpenInDesktopBrowser);
 
+    static constexpr int kButtonHeight = 26;
+    static constexpr QSize kReloadSize{72, kButtonHeight};
+
+    // The pictures and colours of a look.
     void SetLook(int look);
-    // The three buttons share one width; a narrow lobby column asks for less.
+    // Only the colours: where a look change hands the pictures over itself.
+    void SetColours(int look);
+    // The page and forum buttons share one width; a narrow lobby column asks for less.
+    // The page and forum pictures are not painted again (SetLook does that).
     void SetButtonWidth(int width);
+    // What the page and forum buttons show in a look at a size.
+    static art::ButtonPictures PageButtonPictures(int look, QSize size);
+    static art::ButtonPictures ForumButtonPictures(int look, QSize size);
 
     // Start-up and the reload button: "Connecting to server...", the gathering
     // pictures in place of the two buttons, and a news download requested.
@@ -83,7 +94,7 @@ class NewsBox : public QWidget {
     std::string pageAddress_;
     std::string forumAddress_;
     int look_ = 1;
-    QSize buttonSize_{100, 26};
+    QSize buttonSize_{100, kButtonHeight};
 };
 
 } // namespace zolu

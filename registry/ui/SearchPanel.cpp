@@ -105,11 +105,24 @@ void SearchPanel::BuildControls() {
     layout->addLayout(lists, 1);
 }
 
-void SearchPanel::SetLook(int look) {
-    Apply(*searchGameButton_, art::TextButton(look, tr("Search Games"), kSearchButtonSize));
-    Apply(*cancelSearchButton_, art::TextButton(look, tr("Cancel Search"), kSearchButtonSize));
-    PicCom::SetPics(*searchGamesCMD_, searching_ ? *cancelSearchButton_ : *searchGameButton_);
+art::ButtonPictures SearchPanel::SearchButtonPictures(int look) {
+    return art::TextButton(look, tr("Search Games"), kSearchButtonSize);
+}
 
+art::ButtonPictures SearchPanel::CancelButtonPictures(int look) {
+    return art::TextButton(look, tr("Cancel Search"), kSearchButtonSize);
+}
+
+void SearchPanel::SetLook(int look) {
+    Apply(*searchGameButton_, SearchButtonPictures(look));
+    Apply(*cancelSearchButton_, CancelButtonPictures(look));
+    SetNewSizes(look);
+}
+
+void SearchPanel::SetNewSizes(int look) {
+    // The shown button takes the pictures of its state from the holders: a
+    // look change that swaps pictures behind it leaves a search running.
+    PicCom::SetPics(*searchGamesCMD_, searching_ ? *cancelSearchButton_ : *searchGameButton_);
     const art::LookColors colors = art::ColorsOf(look);
     for (QLabel* label : {searchGameStatus_, gamesCaption_, detailsCaption_}) {
         QPalette palette = label->palette();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registry/FindGames.h"
+#include "ui/WindowArt.h"
 
 #include <QPointer>
 #include <QString>
@@ -54,7 +55,13 @@ class SearchPanel : public QWidget, public FindGamesView {
     // News results go to the box; its reload requests start a news download.
     void AttachNewsBox(NewsBox& box);
     // Window look 1 or 2: button pictures and text colours.
+    // The pictures and colours of a look.
     void SetLook(int look);
+    // Only the colours, with the shown button following its state: where a
+    // look change hands the holders' pictures over itself.
+    void SetNewSizes(int look);
+    static art::ButtonPictures SearchButtonPictures(int look);
+    static art::ButtonPictures CancelButtonPictures(int look);
 
     // The search button: cancels a running search, or starts one when allowed,
     // or tells how long to wait.

@@ -136,9 +136,13 @@ int main(int argc, char** argv) {
                     static_cast<long long>(sinceStart.elapsed()));
     }
 
-    // What one look change of the lobby costs (it repaints every picture).
+    // What one look change costs: the first paints the picture store, the
+    // others only exchange pictures and lay the windows out.
     {
         QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Configs.ini")));
+        if (file.open(QIODevice::WriteOnly)) file.write("\"ZOLUSKIN=1\"\r\n");
+        file.close();
         ProgramSetup setup;
         setup.appPath = dir.path() + QLatin1Char('/');
         setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
@@ -148,13 +152,17 @@ int main(int argc, char** argv) {
         program.Begin();
         while (!(program.Lobby() && program.Lobby()->isVisible()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        for (int look : {1, 2}) {
-            QElapsedTimer clock;
-            clock.start();
-            for (int i = 0; i < 5; ++i)
-                program.Lobby()->ChangeWholeSkin(static_cast<int16_t>(look));
-            std::printf("lobby look %d painted in %.1f ms\n", look, clock.elapsed() / 5.0);
+        QElapsedTimer clock;
+        clock.start();
+        program.Looks()->ChangeWholeSkin(2);
+        std::printf("first look change (paints the store) in %lld ms\n",
+                    static_cast<long long>(clock.elapsed()));
+        clock.start();
+        for (int i = 0; i < 5; ++i) {
+            program.Looks()->ChangeWholeSkin(1);
+            program.Looks()->ChangeWholeSkin(2);
         }
+        std::printf("later look changes in %.1f ms each\n", clock.elapsed() / 10.0);
     }
 
     bool ok = true;

@@ -80,7 +80,9 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     EXPECT_EQ(lobby->IPList()->item(0)->text(), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(lobby->IPList()->currentRow(), 0);
     EXPECT_EQ(program.SoundsDir(), run.dir.path() + QStringLiteral("/Sounds/"));
-    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
+    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(),
+              (c.lobbyLook == 2 ? Rgb{73, 104, 63} : Rgb{85, 106, 110}))
+        << "the seat labels' colour of the look";
     EXPECT_FALSE(program.Session().Con().GetGameClosed());
     EXPECT_TRUE(program.WideValues().UnpublishDone);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath()) && c.configs == nullptr) << "start-up writes nothing";

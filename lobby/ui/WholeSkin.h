@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/NewSkin.h"
+#include "ui/WindowArt.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace zolu {
+
+class CreditsOpener;
+class FramelessWindow;
+class History;
+class MainGame;
+class PicCom;
+class PreGame;
+struct GameSettings;
+struct TableWideValues;
+
+// The change between the two window looks. The windows are made in look 1;
+// the other look's pictures wait in the picture store `NewSkin`. A change
+// exchanges every picture between the windows and the store - so two changes
+// put every picture back - and then lays the windows out for the new look.
+class WholeSkin {
+  public:
+    // Both must outlive this object. The look shown starts as 1.
+    WholeSkin(GameSettings& settings, TableWideValues& values);
+    ~WholeSkin();
+    WholeSkin(const WholeSkin&) = delete;
+    WholeSkin& operator=(const WholeSkin&) = delete;
+
+    // The windows that take part; any may be null (not in this build).
+    struct Windows {
+        PreGame* lobby = nullptr;
+        MainGame* table = nullptr;
+        History* history = nullptr;
+        CreditsOpener* credits = nullptr;
+    };
+    void SetWindows(Windows windows);
+
+    // A button of another part (the search panel's, for instance) that shows
+    // store set `set`, with what it paints for a look. It must show the shown
+    // look's pictures when added; a store that exists then takes the other look's.
+    void AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint);
+    // A window whose background is a store picture it does not paint itself
+    // (the options dialog): `picture` paints a look's picture, `shown` answers
+    // the one shown, `apply` shows one. The same rule as for AddButton.
+    void AddBackground(QPixmap SinglePictures::*slot, std::function<QPixmap(int look)> picture,
+                       std::function<QPixmap()> shown, std::function<void(const QPixmap&)> apply);
+    // Something else that lays itself out for a look: the options dialog, the
+    // table's menus and chat direction buttons. Called by SetNewSizes.
+    void AddFollower(std::function<void(int16_t look)> follower);
+
+    // Shows look n (1 or 2). A request for the look already shown, or for any
+    // other number, changes nothing and answers false.
+    bool ChangeWholeSkin(int16_t n);
+    // The layout of look n: sizes, places, colours and visibility.
+    void SetNewSizes(int16_t n);
+    // The whole-look list of the table's skin menu: going back to look 1 there
+    // also lets the store go; it is made afresh by the next change.
+    bool ChangeFromMenu(int16_t n);
+
+    int16_t Shown() const { return shown_; }
+    NewSkin* Store() const { return store_.get(); }
+
+  private:
+    struct Extra {
+        int set;
+        QPointer<PicCom> control;
+        std::function<art::ButtonPictures(int)> paint;
+    };
+    struct Background {
+        QPixmap SinglePictures::*slot;
+        std::function<QPixmap(int)> picture;
+        std::function<QPixmap()> shown;
+        std::function<void(const QPixmap&)> apply;
+    };
+
+    PicCom* ControlOf(int set) const;
+    std::unique_ptr<NewSkin> MakeStore(int look) const;
+    void ExchangePictures(NewSkin& store);
+
+    GameSettings& settings_;
+    TableWideValues& values_;
+    Windows windows_;
+    std::vector<Extra> extras_;
+    std::vector<Background> backgrounds_;
+    std::vector<std::function<void(int16_t)>> followers_;
+    std::unique_ptr<NewSkin> store_;
+    int16_t shown_ = 1;
+};
+
+} // namespace zolu

@@ -1,0 +1,182 @@
+// Every window in both window looks as PNG files: the splash, the lobby, the
+// table in mid-round, the options dialog, the action history and the credits
+// (plain and with the hidden picture). The look changes go through the
+// program's own look change, so the pictures show what a player sees after
+// switching. Usage: zolu_look_shots <output folder> (tools/look-shots.sh).
+
+#include "cards/Cards.h"
+#include "cards/ui/History.h"
+#include "cards/ui/PicCom.h"
+#include "game/ManualTimers.h"
+#include "game/tests/Harness.h"
+#include "game/ui/MainGame.h"
+#include "lobby/GameSession.h"
+#include "lobby/ui/Credits.h"
+#include "lobby/ui/LoadingForm.h"
+#include "lobby/ui/PreGame.h"
+#include "lobby/ui/StartUp.h"
+#include "lobby/ui/WholeSkin.h"
+#include "options/OptionsController.h"
+#include "options/ui/FilteredLineEdit.h"
+#include "options/ui/Options.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace zolu;
+using zolu::testing_support::Harness;
+
+namespace {
+
+bool Save(QWidget& widget, const QDir& out, const QString& name) {
+    QApplication::processEvents();
+    const QString path = out.filePath(name);
+    const bool ok = widget.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The options dialog's game: nothing is hosted, nothing is sent.
+class QuietGame final : public OptionsTarget {
+  public:
+    int16_t GetPort() const override { return 20000; }
+    void ChangePort(int16_t) override {}
+    bool GetGameClosed() const override { return false; }
+    void SetGameClosed(bool) override {}
+    bool AmIHosting() const override { return true; }
+    void SendToEverybody(const std::string&) override {}
+    bool RoundInProgress() const override { return false; }
+    void StopTurnTimer() override {}
+    void StartTurnTimer(int32_t) override {}
+    void StopAutoDealTimer() override {}
+    void StartAutoDealTimer(int32_t) override {}
+    std::string MakeServerInfoText() const override { return {}; }
+    void OptionsClosed() override {}
+    void UpdateOnlineGame() override {}
+    void UnPostMe() override {}
+};
+
+bool ShootSplash(const QDir& out, int look) {
+    QTemporaryDir dir;
+    const QString configs = dir.filePath(QStringLiteral("Configs.ini"));
+    QFile file(configs);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QStringLiteral("\"ZOLUSKIN=%1\"\r\n").arg(look).toLatin1());
+    file.close();
+    LoadingForm splash(configs);
+    splash.show();
+    return Save(splash, out, QStringLiteral("splash_look%1.png").arg(look));
+}
+
+// A round some turns in, with a few cards in the history and lines in the chat.
+void SetUpRound(Harness& h, MainGame& table) {
+    h.table.SetPlayerName("Noa");
+    h.table.StartGame();
+    h.Join(1, "Shira");
+    h.Join(2, "Kobi_K");
+    for (int s = 3; s <= 5; ++s) {
+        h.table.SetBot(s, true);
+        h.table.SetConName(std::string(BotNames[static_cast<size_t>(s)]), s);
+        h.table.SetPlaying(s, true);
+    }
+    h.table.WriteTheChart();
+    h.table.SetScore(1, 3);
+    h.table.SetScore(3, 1);
+    h.table.Deal();
+    table.HistoryStart(1, "Round 1");
+    table.HistoryCard(18, std::string(BotNames[3]));
+    table.HistoryCard(50, "Shira");
+    table.HistoryCard(22, "Kobi_K");
+    table.AppendChat("*** Noa is hosting. Up to 8 players.");
+    table.AppendChat("Shira: good luck everybody");
+    table.AppendChat("Kobi_K: one card left for Shira, careful!");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    if (!out.exists() && !QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
+        return 1;
+    }
+    bool ok = ShootSplash(out, 1);
+    ok = ShootSplash(out, 2) && ok;
+
+    // The lobby over a session of its own (nothing listens, nothing connects).
+    GameSettings settings;
+    ConfigModel config;
+    ManualTimers timers;
+    SeededRandom random{5};
+    TableWideValues values;
+    GameSession session(
+        settings, config.Options,
+        GameSession::Parts{.timers = timers, .random = random, .transport = {}, .localAddresses = {}});
+    PreGame lobby(session, settings, config);
+    lobby.UserNameTXT()->setText(QStringLiteral("Dana"));
+    lobby.IPText()->setText(QStringLiteral("192.168.1.31"));
+    lobby.AddToIPList("192.168.1.20");
+    lobby.AddToIPList("10.0.0.7");
+    lobby.SetVersionText("Version: 1.09a");
+    const std::string news = "ZOLU 1.09a is out!\r\n\r\n- Up to eight players and bots at one table\r\n"
+                             "- Two window looks: pick yours from the table's menu\r\n"
+                             "- Make your own cards with ZOLUSkinMaker";
+    const News shown{
+        .PageAddress = "https://zolu.example/", .ForumAddress = "https://zolu.example/forum", .Text = news};
+    lobby.ShowNews(shown);
+    lobby.ResetConnection();
+    lobby.show();
+
+    // The table in mid-round.
+    Harness h(5);
+    QTemporaryDir skins;
+    Cards cards(skins.path() + QLatin1Char('/'));
+    MainGame table(h.table, cards);
+    SetUpRound(h, table);
+    table.show();
+
+    QuietGame quiet;
+    OptionsController controller(settings, config, quiet);
+    Options options(controller);
+    controller.Open(OptionsPanel::Game, "Game Options");
+
+    CreditsOpener credits(1);
+    WholeSkin looks(settings, values);
+    looks.SetWindows(
+        {.lobby = &lobby, .table = &table, .history = &table.HistoryWindow(), .credits = &credits});
+    looks.AddBackground(
+        &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
+        [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
+    looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
+
+    for (int look : {1, 2}) {
+        if (look == 2 && !looks.ChangeWholeSkin(2)) {
+            std::fprintf(stderr, "look 2 was not applied\n");
+            return 1;
+        }
+        const QString n = QString::number(look);
+        ok = Save(lobby, out, QStringLiteral("lobby_look%1.png").arg(n)) && ok;
+        lobby.ReloadNews(); // the gathering pictures while the news comes
+        ok = Save(lobby, out, QStringLiteral("lobby_look%1_gathering.png").arg(n)) && ok;
+        lobby.ShowNews(shown);
+        ok = Save(table, out, QStringLiteral("table_look%1.png").arg(n)) && ok;
+        table.findChild<PicCom*>(QStringLiteral("MenuCMD"))->Click();
+        ok = Save(table, out, QStringLiteral("table_look%1_menu.png").arg(n)) && ok;
+        table.findChild<PicCom*>(QStringLiteral("CloseMenuCMD"))->Click();
+        options.show();
+        ok = Save(options, out, QStringLiteral("options_look%1.png").arg(n)) && ok;
+        table.HistoryWindow().show();
+        ok = Save(table.HistoryWindow(), out, QStringLiteral("history_look%1.png").arg(n)) && ok;
+        credits.UnShowVuzar();
+        ok = Save(*credits.Window(), out, QStringLiteral("credits_look%1.png").arg(n)) && ok;
+        credits.ShowVuzar();
+        ok = Save(*credits.Window(), out, QStringLiteral("credits_look%1_vuzar.png").arg(n)) && ok;
+        credits.Window()->hide();
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,432 @@
+// The two window looks: the exchange with the picture store, the layout of
+// each look, and the credits window.
+
+#include "lobby/ui/WholeSkin.h"
+#include "cards/Cards.h"
+#include "cards/ui/History.h"
+#include "game/ManualTimers.h"
+#include "game/ui/MainGame.h"
+#include "game/ui/TableLayout.h"
+#include "lobby/ui/Credits.h"
+#include "lobby/ui/StartUp.h"
+#include "lobby/ui/ZoluProgram.h"
+#include "lobby/ui/tests/LobbyFixture.h"
+#include "options/OptionsController.h"
+#include "options/ui/Options.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zolu {
+namespace {
+
+using testing_lobby::LobbyCopy;
+
+// The options dialog's game: nothing hosted, nothing sent.
+class QuietGame final : public OptionsTarget {
+  public:
+    int16_t GetPort() const override { return 20000; }
+    void ChangePort(int16_t) override {}
+    bool GetGameClosed() const override { return false; }
+    void SetGameClosed(bool) override {}
+    bool AmIHosting() const override { return true; }
+    void SendToEverybody(const std::string&) override {}
+    bool RoundInProgress() const override { return false; }
+    void StopTurnTimer() override {}
+    void StartTurnTimer(int32_t) override {}
+    void StopAutoDealTimer() override {}
+    void StartAutoDealTimer(int32_t) override {}
+    std::string MakeServerInfoText() const override { return {}; }
+    void OptionsClosed() override {}
+    void UpdateOnlineGame() override {}
+    void UnPostMe() override {}
+};
+
+// Everything a look change may touch, by control: pictures (by cache key),
+// places and visibility.
+struct Shot {
+    std::map<QString, std::tuple<qint64, qint64, qint64>> buttons;
+    std::map<QString, qint64> labels;
+    std::map<QString, std::pair<QRect, bool>> places;
+    qint64 lobbyBack = 0, tableBack = 0, historyBack = 0, creditsPic = 0, optionsPic = 0;
+    int optionsLook = 0;
+    QSize tableSize;
+
+    bool operator==(const Shot&) const = default;
+};
+
+void Take(QWidget& window, Shot& shot) {
+    const QString prefix = window.objectName() + QLatin1Char('/');
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString name = prefix + w->objectName();
+        if (w->objectName().isEmpty()) continue;
+        shot.places[name] = {w->geometry(), w->isHidden()};
+        if (auto* b = qobject_cast<PicCom*>(w))
+            shot.buttons[name] = {b->PicUp().cacheKey(), b->PicDown().cacheKey(), b->PicDis().cacheKey()};
+        if (auto* l = qobject_cast<QLabel*>(w)) shot.labels[name] = l->pixmap().cacheKey();
+    }
+}
+
+class Looks : public testing::Test {
+  protected:
+    Looks()
+        : cards(dir.path() + QLatin1Char('/')), table(copy.session->GetTable(), cards),
+          looks(copy.settings, values) {
+        looks.SetWindows({.lobby = copy.lobby.get(),
+                          .table = &table,
+                          .history = &table.HistoryWindow(),
+                          .credits = &credits});
+        // The options dialog joins as the program joins it.
+        looks.AddBackground(
+            &SinglePictures::OptionsPic, [this](int look) { return options.PaintPicture(look); },
+            [this] { return options.Picture(); }, [this](const QPixmap& p) { options.SetPicture(p); });
+        looks.AddFollower([this](int16_t look) { options.SetNewSizes(look); });
+    }
+
+    Shot Now() {
+        Shot shot;
+        Take(*copy.lobby, shot);
+        Take(table, shot);
+        shot.lobbyBack = copy.lobby->Background().cacheKey();
+        shot.tableBack = table.Background().cacheKey();
+        shot.historyBack = table.HistoryWindow().Background().cacheKey();
+        shot.creditsPic = credits.CreditsPic().cacheKey();
+        shot.optionsPic = options.Picture().cacheKey();
+        shot.optionsLook = options.Look();
+        shot.tableSize = table.size();
+        return shot;
+    }
+
+    // The controls of every store set that this build has.
+    std::vector<std::pair<int, PicCom*>> SetControls() const {
+        std::vector<std::pair<int, PicCom*>> controls;
+        for (int set = 1; set <= NewSkin::kSets; ++set) {
+            PicCom* c = copy.lobby->SkinControl(set);
+            if (!c) c = table.SkinControl(set);
+            if (c) controls.emplace_back(set, c);
+        }
+        return controls;
+    }
+
+    QTemporaryDir dir;
+    LobbyCopy copy;
+    Cards cards;
+    MainGame table;
+    CreditsOpener credits;
+    QuietGame game;
+    OptionsController controller{copy.settings, copy.config, game};
+    Options options{controller};
+    TableWideValues values;
+    WholeSkin looks;
+};
+
+TEST_F(Looks, TwoChangesPutEveryPictureAndEveryPlaceBack) {
+    const Shot before = Now();
+    const auto controls = SetControls();
+    ASSERT_GE(controls.size(), 30u);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    EXPECT_EQ(copy.settings.WholeSkin, 2);
+    const Shot look2 = Now();
+    // Every set the windows show came from the store, and the store now holds look 1's.
+    for (const auto& [set, control] : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_NE(control->PicUp().cacheKey(), std::get<0>(before.buttons.at(control->window()->objectName() +
+                                                                             "/" + control->objectName())));
+        EXPECT_EQ(
+            looks.Store()->SkinButton(set).PicUp().cacheKey(),
+            std::get<0>(before.buttons.at(control->window()->objectName() + "/" + control->objectName())));
+    }
+    EXPECT_NE(look2.lobbyBack, before.lobbyBack);
+    EXPECT_NE(look2.tableBack, before.tableBack);
+    EXPECT_NE(look2.historyBack, before.historyBack);
+    EXPECT_NE(look2.creditsPic, before.creditsPic);
+    EXPECT_NE(look2.optionsPic, before.optionsPic);
+    EXPECT_EQ(look2.optionsLook, 2);
+    EXPECT_EQ(look2.tableSize, LayoutOf(2).window);
+    EXPECT_NE(look2.places, before.places);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(1));
+    EXPECT_EQ(copy.settings.WholeSkin, 1);
+    EXPECT_TRUE(Now() == before);
+    // And the store holds look 2 again, picture for picture.
+    for (const auto& [set, control] : controls)
+        EXPECT_EQ(
+            looks.Store()->SkinButton(set).PicUp().cacheKey(),
+            std::get<0>(look2.buttons.at(control->window()->objectName() + "/" + control->objectName())))
+            << set;
+}
+
+TEST_F(Looks, EachLookHasItsLabelsFieldColoursAndSeatColour) {
+    struct Case {
+        int look;
+        bool labels;
+        QColor field;
+        QColor version;
+        Rgb seat;
+    };
+    const Case cases[] = {{2, false, QColor(76, 133, 78), QColor(0, 0, 0), {73, 104, 63}},
+                          {1, true, QColor(20, 7, 102), QColor(255, 255, 255), {85, 106, 110}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        ASSERT_TRUE(looks.ChangeWholeSkin(static_cast<int16_t>(c.look)));
+        for (int label : {2, 3, 4, 5})
+            EXPECT_EQ(copy.lobby->FieldLabel(label)->isHidden(), !c.labels) << label;
+        for (QLineEdit* field : {static_cast<QLineEdit*>(copy.lobby->UserNameTXT()),
+                                 static_cast<QLineEdit*>(copy.lobby->IPText())}) {
+            field->ensurePolished();
+            EXPECT_EQ(field->palette().color(QPalette::Base), c.field);
+        }
+        copy.lobby->VersionLBL()->ensurePolished();
+        EXPECT_EQ(copy.lobby->VersionLBL()->palette().color(QPalette::WindowText), c.version);
+        EXPECT_EQ(copy.session->GetTable().SeatLabelColor(), c.seat);
+        EXPECT_EQ(values.SeatLabelColor,
+                  uint32_t(c.seat.r) | uint32_t(c.seat.g) << 8 | uint32_t(c.seat.b) << 16);
+        // The gathering pictures take the place of the page and forum buttons.
+        EXPECT_EQ(copy.lobby->PageGathering()->size(), copy.lobby->ZOLUPAGECMD()->size());
+        EXPECT_EQ(copy.lobby->ForumGathering()->size(), copy.lobby->ZOLUFORUMCMD()->size());
+        EXPECT_EQ(copy.lobby->PageGathering()->pixmap().size(), copy.lobby->ZOLUPAGECMD()->size());
+        // Every button's pictures fit the place of its look.
+        for (const auto& [set, control] : SetControls())
+            if (!control->PicUp().isNull() && set != 9 && set != 10 && set != 36 && set != 37)
+                EXPECT_EQ(control->PicUp().size(), control->size()) << control->objectName().toStdString();
+    }
+}
+
+TEST_F(Looks, ChangeWhileHostingKeepsTheCancelPictures) {
+    copy.session->Con().ChangePort(0);
+    copy.SetName("Dana");
+    const qint64 disconnect1 = copy.lobby->DisconnectButton()->PicUp().cacheKey();
+    const qint64 cancel1 = copy.lobby->CancelButton()->PicUp().cacheKey();
+    copy.lobby->HostCMDClick();
+    ASSERT_TRUE(copy.session->Con().AmIHosting());
+    ASSERT_TRUE(copy.DisconnectShowsCancel());
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    EXPECT_TRUE(copy.DisconnectShowsCancel()) << "the cancel pictures of look 2";
+    EXPECT_NE(copy.lobby->DisconnectCMD()->PicUp().cacheKey(), cancel1);
+    EXPECT_EQ(looks.Store()->SkinButton(3).PicUp().cacheKey(), disconnect1)
+        << "the store never keeps Cancel in set 3";
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(1));
+    EXPECT_EQ(copy.lobby->DisconnectCMD()->PicUp().cacheKey(), cancel1);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    copy.lobby->ReturnHere();
+    EXPECT_TRUE(copy.DisconnectShowsDisconnect());
+    ASSERT_TRUE(looks.ChangeWholeSkin(1));
+    EXPECT_EQ(copy.lobby->DisconnectCMD()->PicUp().cacheKey(), disconnect1);
+}
+
+TEST_F(Looks, RequestForTheLookShownOrNoLookChangesNothing) {
+    const Shot before = Now();
+    for (int16_t n : {int16_t(1), int16_t(0), int16_t(3), int16_t(-1)}) {
+        EXPECT_FALSE(looks.ChangeWholeSkin(n)) << n;
+        EXPECT_EQ(looks.Store(), nullptr) << "no store is made for nothing";
+    }
+    EXPECT_TRUE(Now() == before);
+    EXPECT_EQ(copy.settings.WholeSkin, 1);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    const Shot look2 = Now();
+    EXPECT_FALSE(looks.ChangeWholeSkin(2)) << "a second look 2 would swap look 1 back in";
+    EXPECT_TRUE(Now() == look2);
+    EXPECT_EQ(copy.settings.WholeSkin, 2);
+}
+
+TEST_F(Looks, BackToLookOneFromTheMenuLetsTheStoreGoAndTheNextChangeMakesItAgain) {
+    const Shot before = Now();
+    ASSERT_TRUE(looks.ChangeFromMenu(2));
+    const Shot look2 = Now();
+    ASSERT_NE(looks.Store(), nullptr);
+    ASSERT_TRUE(looks.ChangeFromMenu(1));
+    EXPECT_EQ(looks.Store(), nullptr);
+    EXPECT_TRUE(Now() == before);
+    ASSERT_TRUE(looks.ChangeFromMenu(2));
+    // A fresh store painted look 2 again: new pictures, the same places.
+    const Shot again = Now();
+    EXPECT_EQ(again.places, look2.places);
+    EXPECT_NE(again.lobbyBack, before.lobbyBack);
+    EXPECT_EQ(copy.lobby->Background().size(), PreGame::kSize);
+}
+
+TEST_F(Looks, ButtonsOfOtherPartsJoinBeforeOrAfterTheStoreIsMade) {
+    // Stand-ins for the search panel's buttons, each showing the look shown when it joins.
+    const auto paint = [](int look) {
+        return art::TextButton(look, QStringLiteral("Search"), QSize(120, 30));
+    };
+    PicCom early(copy.lobby.get());
+    const art::ButtonPictures early1 = paint(1);
+    early.SetPictures(early1.up, early1.down, early1.dis);
+    looks.AddButton(8, &early, paint);
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    EXPECT_EQ(early.PicUp().size(), QSize(120, 30));
+    EXPECT_NE(early.PicUp().cacheKey(), early1.up.cacheKey());
+    EXPECT_EQ(looks.Store()->SkinButton(8).PicUp().cacheKey(), early1.up.cacheKey());
+
+    PicCom late(copy.lobby.get());
+    const art::ButtonPictures late2 = paint(2);
+    late.SetPictures(late2.up, late2.down, late2.dis);
+    looks.AddButton(13, &late, paint);
+    ASSERT_FALSE(looks.Store()->SkinButton(13).PicUp().isNull())
+        << "the store takes look 1 of the late button";
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(1));
+    EXPECT_EQ(early.PicUp().cacheKey(), early1.up.cacheKey());
+    EXPECT_FALSE(late.PicUp().isNull());
+    EXPECT_EQ(looks.Store()->SkinButton(13).PicUp().cacheKey(), late2.up.cacheKey());
+}
+
+// ---- the credits window -------------------------------------------------------------------------
+
+struct CreditsCase {
+    const char* name;
+    int look;
+    bool vuzar; // "/vuzar" after the ordinary credits
+    QSize size;
+    bool picCom1Shown;
+    bool picCom2Shown;
+};
+
+void PrintTo(const CreditsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CreditsWindow : public testing::TestWithParam<CreditsCase> {};
+
+TEST_P(CreditsWindow, HasTheLooksSizeAndButtons) {
+    const CreditsCase& c = GetParam();
+    CreditsOpener opener(c.look);
+    opener.UnShowVuzar();
+    if (c.vuzar) opener.ShowVuzar();
+    Credits* window = opener.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "ZOLU - Credits");
+    EXPECT_EQ(window->size(), c.size);
+    EXPECT_EQ(window->Background().size(), Credits::SizeOf(c.look));
+    EXPECT_EQ(window->PicCom1()->isVisibleTo(window), c.picCom1Shown);
+    EXPECT_EQ(window->PicCom2()->isVisibleTo(window), c.picCom2Shown);
+    EXPECT_EQ(window->Frame1()->isVisibleTo(window), c.vuzar);
+    // PicCom1 is centred, shown or not.
+    EXPECT_EQ(window->PicCom1()->x(), c.size.width() / 2 - window->PicCom1()->width() / 2);
+    EXPECT_TRUE(window->rect().contains(window->PicCom1()->geometry()));
+    if (c.picCom2Shown) EXPECT_EQ(window->PicCom2()->pos(), QPoint(464, 400));
+    if (c.vuzar) {
+        EXPECT_TRUE(window->rect().contains(window->Frame1()->geometry()));
+        EXPECT_GE(window->Frame1()->x(), Credits::SizeOf(c.look).width()) << "beside the credits picture";
+    }
+
+    // The ordinary credits again: the hidden picture goes, the look's width comes back.
+    opener.UnShowVuzar();
+    EXPECT_EQ(window->size(), Credits::SizeOf(c.look));
+    EXPECT_FALSE(window->Frame1()->isVisibleTo(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, CreditsWindow,
+    testing::Values(CreditsCase{"LookOne", 1, false, {460, 520}, true, false},
+                    CreditsCase{"LookTwo", 2, false, {567, 454}, false, true},
+                    CreditsCase{"LookOneVuzar", 1, true, {662, 520}, true, false},
+                    CreditsCase{"LookTwoVuzarKeepsPicCom2", 2, true, {662, 454}, false, true}),
+    [](const testing::TestParamInfo<CreditsCase>& info) { return std::string(info.param.name); });
+
+TEST(CreditsButtons, PicCom1DestroysPicCom2OnlyHides) {
+    CreditsOpener opener(2);
+    opener.UnShowVuzar();
+    QPointer<Credits> first = opener.Window();
+    emit first->PicCom2()->Click();
+    EXPECT_FALSE(first->isVisible());
+    opener.ShowVuzar();
+    EXPECT_EQ(opener.Window(), first.data()) << "hidden, not gone";
+    EXPECT_TRUE(first->isVisible());
+    emit first->PicCom1()->Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(opener.Window(), nullptr);
+    opener.UnShowVuzar();
+    ASSERT_NE(opener.Window(), nullptr) << "made again on demand";
+    EXPECT_EQ(opener.Window()->size(), Credits::SizeOf(2));
+}
+
+TEST_F(Looks, CreditsFollowTheLookWhetherOpenOrMadeLater) {
+    table.OpenCredits(false); // no credits hook: nothing happens
+    EXPECT_EQ(credits.Window(), nullptr);
+    MainGame::Hooks hooks;
+    hooks.credits = [this](bool hidden) { credits.Open(hidden); };
+    table.SetHooks(std::move(hooks));
+    emit table.findChild<PicCom*>(QStringLiteral("CreditsCMD"))->Click();
+    ASSERT_NE(credits.Window(), nullptr);
+    EXPECT_EQ(credits.Window()->size(), Credits::SizeOf(1));
+    EXPECT_FALSE(credits.Window()->Frame1()->isVisibleTo(credits.Window()));
+
+    ASSERT_TRUE(looks.ChangeWholeSkin(2));
+    EXPECT_EQ(credits.Window()->size(), Credits::SizeOf(2))
+        << "an open window takes the new height and width";
+    EXPECT_EQ(credits.Window()->Background().cacheKey(), credits.CreditsPic().cacheKey());
+    credits.Unload();
+    table.OpenCredits(true); // "/vuzar"
+    ASSERT_NE(credits.Window(), nullptr);
+    EXPECT_EQ(credits.Window()->Background().size(), Credits::SizeOf(2))
+        << "a window made later shows look 2";
+    EXPECT_EQ(credits.Window()->size(), QSize(Credits::kVuzarWidth, Credits::SizeOf(2).height()));
+    EXPECT_TRUE(credits.Window()->Frame1()->isVisibleTo(credits.Window()));
+}
+
+// ---- in the program ------------------------------------------------------------------------------
+
+TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheStore) {
+    QTemporaryDir dir;
+    std::vector<std::function<void()>> pending;
+    ProgramSetup setup;
+    setup.appPath = dir.path() + QLatin1Char('/');
+    setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
+    setup.skinsBase = setup.appPath;
+    setup.transport.localAddress = QHostAddress(QString::fromLatin1(testing_lobby::kLoopback));
+    setup.timers = std::make_unique<ManualTimers>();
+    setup.schedule = [&pending](int, std::function<void()> action) { pending.push_back(std::move(action)); };
+    setup.quit = [] {};
+    ZoluProgram program(std::move(setup));
+    program.Begin();
+    while (program.Stage() != StartUp::Stage::LobbyShown && !pending.empty()) {
+        auto action = std::move(pending.front());
+        pending.erase(pending.begin());
+        action();
+    }
+    ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    PreGame& lobby = *program.Lobby();
+    WholeSkin& looks = *program.Looks();
+    EXPECT_EQ(looks.Shown(), 2);
+    EXPECT_EQ(program.Settings().WholeSkin, 2);
+    ASSERT_NE(looks.Store(), nullptr);
+    for (int label : {2, 3, 4, 5})
+        EXPECT_TRUE(lobby.FieldLabel(label)->isHidden()) << label;
+    // The store holds look 1: HostCMD's look-1 pictures have the look-1 place's size.
+    EXPECT_EQ(looks.Store()->SkinButton(2).PicUp().size(), QSize(112, 30));
+    EXPECT_EQ(lobby.HostCMD()->PicUp().size(), lobby.HostCMD()->size());
+    EXPECT_NE(lobby.HostCMD()->size(), QSize(112, 30));
+    const qint64 look1Back = looks.Store()->PrePic.cacheKey();
+
+    // The table's credits button opens the credits of look 2.
+    program.TableWindow()->OpenCredits(false);
+    ASSERT_NE(program.CreditsWindow()->Window(), nullptr);
+    EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(2));
+    EXPECT_TRUE(program.CreditsWindow()->Window()->PicCom2()->isVisibleTo(program.CreditsWindow()->Window()));
+
+    // Back to look 1 from the table's menu: the store goes, look 1's pictures return.
+    ASSERT_TRUE(looks.ChangeFromMenu(1));
+    EXPECT_EQ(looks.Store(), nullptr);
+    EXPECT_EQ(lobby.Background().cacheKey(), look1Back);
+    EXPECT_FALSE(lobby.FieldLabel(5)->isHidden());
+    EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(1));
+    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
+}
+
+} // namespace
+} // namespace zolu

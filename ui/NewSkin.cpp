@@ -1,0 +1,48 @@
+#include "ui/NewSkin.h"
+
+#include "cards/ui/PicCom.h"
+
+namespace zolu {
+
+NewSkin::NewSkin(const LookPictures& pictures, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NewSkin"));
+    setWindowTitle(QStringLiteral("Skin Pics"));
+    hide();
+    for (int set = 1; set <= kSets; ++set) {
+        auto* button = new PicCom(this);
+        button->setObjectName(QStringLiteral("SkinButton%1").arg(set));
+        const auto found = pictures.sets.find(set);
+        if (found != pictures.sets.end())
+            button->SetPictures(found->second.up, found->second.down, found->second.dis);
+        sets_[static_cast<size_t>(set)] = button;
+    }
+    tempButton_ = new PicCom(this);
+    tempButton_->setObjectName(QStringLiteral("TempButton"));
+    static_cast<SinglePictures&>(*this) = pictures;
+}
+
+PicCom& NewSkin::SkinButton(int set) {
+    if (set < 1 || set > kSets) return *tempButton_;
+    return *sets_[static_cast<size_t>(set)];
+}
+
+void NewSkin::ChangeButtonPics(PicCom& destination, const PicCom& source) {
+    PicCom::SetPics(destination, source);
+}
+
+void NewSkin::SwipButtons(PicCom& first, PicCom& second) {
+    ChangeButtonPics(*tempButton_, first);
+    ChangeButtonPics(first, second);
+    ChangeButtonPics(second, *tempButton_);
+    // The buffer keeps no second reference to anybody's pictures.
+    tempButton_->SetPictures(QPixmap(), QPixmap(), QPixmap());
+}
+
+void NewSkin::SwapPicture(QPixmap& first, QPixmap& second) {
+    TempPic = first;
+    first = second;
+    second = TempPic;
+    TempPic = QPixmap();
+}
+
+} // namespace zolu

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/WindowArt.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+namespace zolu {
+
+class PicCom;
+
+// The single pictures of a look: the backgrounds of the lobby (PrePic), the
+// table (MainPic), the options, credits and history windows, the table's chat
+// picture, the lobby's news gathering picture and the table's turn arrow.
+struct SinglePictures {
+    QPixmap PrePic, MainPic, OptionsPic, CreditsPic, HistoryPic, ChatPic, GatheringPic, ArrowPic;
+};
+
+// One look's pictures as the windows paint them, gathered to fill the store.
+struct LookPictures : SinglePictures {
+    std::map<int, art::ButtonPictures> sets; // by store set number
+};
+
+// The hidden picture store of the look that is not shown ("Skin Pics"). A look
+// change exchanges every picture between the windows and the store, so two
+// changes put every picture back where it was. Never shown.
+class NewSkin : public QWidget, public SinglePictures {
+    Q_OBJECT
+
+  public:
+    static constexpr int kSets = 40;
+
+    // Holds the given look's pictures; sets it has none for stay empty.
+    explicit NewSkin(const LookPictures& pictures, QWidget* parent = nullptr);
+
+    // Set 1..kSets; any other number answers the spare TempButton.
+    PicCom& SkinButton(int set);
+    PicCom& TempButton() { return *tempButton_; }
+
+    QPixmap TempPic;
+
+    // The destination takes the source's up, down and disabled pictures.
+    static void ChangeButtonPics(PicCom& destination, const PicCom& source);
+    // Two buttons exchange their picture sets through TempButton.
+    void SwipButtons(PicCom& first, PicCom& second);
+    // Two pictures exchange through TempPic.
+    void SwapPicture(QPixmap& first, QPixmap& second);
+
+  private:
+    std::array<PicCom*, kSets + 1> sets_{}; // [0] unused
+    PicCom* tempButton_ = nullptr;
+};
+
+} // namespace zolu
