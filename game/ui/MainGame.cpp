@@ -4,6 +4,7 @@
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
+#include "game/ChatText.h"
 #include "game/Hand.h"
 #include "game/Table.h"
 #include "game/ui/CardPicture.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kHandPictures = 16;
 constexpr int kPicturesPerRow = 8;
-// A chat line goes out as one message; this keeps it well inside a frame.
-constexpr int kChatLineLength = 250;
 constexpr int kChatLinesKept = 1000;
 
 const QString kWindowTitle = QStringLiteral("ZOLU Table");
@@ -273,7 +272,8 @@ void MainGame::BuildChat() {
     chatTXT_->setFont(UiFont(12, false));
     chatTXT_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    chatMessageTXT_ = new ChatLine(kChatLineLength, this);
+    // The chat takes no longer text than the host passes on.
+    chatMessageTXT_ = new ChatLine(static_cast<int>(kMaxChatText), this);
     chatMessageTXT_->setObjectName(QStringLiteral("ChatMessageTXT"));
     chatMessageTXT_->setFont(UiFont(12, false));
     chatMessageTXT_->setPlaceholderText(QStringLiteral("Type here and press Enter"));
@@ -383,6 +383,7 @@ void MainGame::SetLook(int look) {
     // The look decides the seat labels' normal colour; the table keeps it.
     table_.SetSeatLabelColor(layout_->seatLabelColor);
     Redraw();
+    emit LookChanged(look_);
 }
 
 // Pictures and colours of the look: the background with its panels, every
@@ -539,6 +540,7 @@ void MainGame::PlaceControls() {
 
     chatTXT_->setGeometry(L.chatBox);
     chatMessageTXT_->setGeometry(L.chatLine);
+    PlaceChatDirection();
 
     // The menu's buttons: two columns under its title, Close at the bottom.
     const int w = L.menuFrame.width();
@@ -563,7 +565,7 @@ void MainGame::PlaceControls() {
 void MainGame::ReplaceFrames() {
     if (!layout_) return;
     for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
-        f->setGeometry(QRect(layout_->menuStart, layout_->menuFrame));
+        f->setGeometry(QRect(layout_->menuStart, FrameSize(f)));
 }
 
 void MainGame::SetChatRightToLeft(bool rightToLeft) {
@@ -588,6 +590,45 @@ void MainGame::SkinUpdated() {
 void MainGame::SetSoundAndSkinReady(bool ready) {
     soundAndSkinReady_ = ready;
     soundAndSkinCMD_->SetEnabled(ready);
+}
+
+// ---- pieces that others build for the table ------------------------------------------
+
+void MainGame::FillFrame(QFrame* frame, QWidget* content) {
+    if (!content || (frame != soundAndSkinFRM_ && frame != soundFRM_ && frame != skinsFRM_)) return;
+    content->setParent(frame);
+    content->move(0, 0);
+    content->show();
+    frameContents_.emplace_back(frame, content);
+    ReplaceFrames();
+}
+
+QSize MainGame::FrameSize(const QFrame* frame) const {
+    for (const auto& [holder, content] : frameContents_)
+        if (holder == frame && content) return content->size();
+    return layout_->menuFrame;
+}
+
+void MainGame::SetChatDirectionRow(QWidget* row) {
+    chatDirectionRow_ = row;
+    if (!row) return;
+    row->setParent(this);
+    row->show();
+    PlaceControls();
+}
+
+void MainGame::PlaceChatDirection() {
+    if (!chatDirectionRow_) return;
+    // The chat box gives up its bottom for the row, so nothing else moves.
+    const QRect box = layout_->chatBox;
+    const int height = chatDirectionRow_->sizeHint().height();
+    chatTXT_->setGeometry(box.adjusted(0, 0, 0, -(height + 2)));
+    chatDirectionRow_->setGeometry(box.left(), box.bottom() - height + 1, box.width(), height);
+    chatDirectionRow_->raise();
+}
+
+void MainGame::ShowCredits(bool withVuzar) {
+    if (hooks_.showCredits) hooks_.showCredits(withVuzar);
 }
 
 // ---- drawing the table ---------------------------------------------------------------

@@ -5,12 +5,14 @@
 #include "ui/FramelessWindow.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -64,6 +66,8 @@ class MainGame : public FramelessWindow, public TableObserver {
         std::function<void()> tableShown; // the table opened: hide the lobby
         std::function<void()> startMusic;
         std::function<void()> updateOnlineGame;
+        // The credits window; `withVuzar` shows its hidden picture ("/vuzar").
+        std::function<void(bool withVuzar)> showCredits;
     };
 
     // Becomes `table`'s observer; `table` and `cardPack` must outlive the window.
@@ -100,6 +104,21 @@ class MainGame : public FramelessWindow, public TableObserver {
     // The kick list again, from the kickEntries hook (also on the table's request).
     void FillKickList();
 
+    // ---- pieces that others build for the table --------------------------------------
+    // Puts `content` into one of the menu frames above (SoundAndSkinFrame,
+    // SoundFrame, SkinsFrame); the frame takes its size from then on.
+    void FillFrame(QFrame* frame, QWidget* content);
+    // The chat's writing-direction choice: a row between the chat box and
+    // the chat line, in every look.
+    void SetChatDirectionRow(QWidget* row);
+    // Opens the credits through the showCredits hook; nothing when unset.
+    void ShowCredits(bool withVuzar);
+
+  signals:
+    // SetLook applied a look; the pieces built by others follow it.
+    void LookChanged(int look);
+
+  public:
     // TableObserver
     void TableChanged() override;
     void PlaySound(std::string_view soundName) override;
@@ -189,6 +208,11 @@ class MainGame : public FramelessWindow, public TableObserver {
     QFrame* soundAndSkinFRM_ = nullptr;
     QFrame* soundFRM_ = nullptr;
     QFrame* skinsFRM_ = nullptr;
+    // What FillFrame put into each frame, and the row of SetChatDirectionRow.
+    std::vector<std::pair<QFrame*, QPointer<QWidget>>> frameContents_;
+    QPointer<QWidget> chatDirectionRow_;
+    QSize FrameSize(const QFrame* frame) const;
+    void PlaceChatDirection();
 
     PicCom* xButton_ = nullptr;
     PicCom* minButton2_ = nullptr;

@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
+#include "lobby/ui/TableWiring.h"
 
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
@@ -136,6 +137,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 }
 
 ZoluProgram::~ZoluProgram() {
+    tableWiring_.reset(); // before the window and the handlers it joins
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
     delete mainGame_.data();
@@ -177,6 +179,22 @@ void ZoluProgram::BuildTableWindow() {
     hooks.tableShown = [this] {
         if (lobby_) lobby_->hide();
     };
+    tableWiring_ = std::make_unique<TableWiring>(
+        TableWiring::Parts{.window = *mainGame_,
+                           .table = table,
+                           .link = session_->Link(),
+                           .output = static_cast<TableObserver&>(*this),
+                           .timers = *timers_,
+                           .host = session_->Host(),
+                           .client = *client_,
+                           .cardPack = cardPack_,
+                           .settings = settings_,
+                           .config = config_,
+                           .seed = static_cast<uint32_t>(setup_.seed),
+                           .changeWholeSkin = [this](int look) {
+                               if (lobby_) lobby_->ChangeWholeSkin(static_cast<int16_t>(look));
+                           }});
+    tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
@@ -185,6 +203,10 @@ void ZoluProgram::BuildTableWindow() {
 void ZoluProgram::LoadLobby() {
     LobbyPeers peers;
     peers.closeProgram = [this] { CloseProgram(); };
+    peers.playSound = [this](const std::string& soundName) { PlaySound(soundName); };
+    peers.stopMusic = [this] {
+        if (tableWiring_) tableWiring_->StopMusic();
+    };
     // Still to be plugged in here as they join the program: the options dialog
     // (openOptions, hideOptions, enableModeChoices), the table's sounds and
     // music (playSound, stopMusic), the registry client (publishGame, unPostMe,
@@ -225,7 +247,10 @@ void ZoluProgram::LoadLobby() {
         for (int seat = 0; seat < kSeats; ++seat)
             session_->GetTable().SetConName("", seat);
     };
-    hooks.setSoundsDir = [this](const QString& folder) { soundsDir_ = folder; };
+    hooks.setSoundsDir = [this](const QString& folder) {
+        soundsDir_ = folder;
+        if (tableWiring_) tableWiring_->SetSoundsDir(folder);
+    };
     hooks.showLobby = [this] { lobby_->show(); };
     RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
