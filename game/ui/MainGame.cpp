@@ -543,7 +543,7 @@ void MainGame::PlaceControls() {
     PlaceChatDirection();
 
     // The menu's buttons: two columns under its title, Close at the bottom.
-    const int w = L.menuFrame.width();
+    const int w = FrameSize(menuFRM_).width();
     const int half = (w - 24 - 8) / 2;
     auto cell2 = [&](int row, int col) { return QPoint(12 + col * (half + 8), 36 + row * 38); };
     soundAndSkinCMD_->move(cell2(0, 0));
@@ -554,7 +554,7 @@ void MainGame::PlaceControls() {
     unSpecCMD_->move(cell2(1, 1)); // only one of the pair shows
     kickMenuCMD_->move(cell2(2, 0));
     closeMenuCMD_->move((w - closeMenuCMD_->width()) / 2,
-                        L.menuFrame.height() - closeMenuCMD_->height() - 12);
+                        FrameSize(menuFRM_).height() - closeMenuCMD_->height() - 12);
 
     kickCoMBo_->setGeometry(12, 36, w - 24, 26);
     banCHK_->setGeometry(14, 70, w - 28, 24);
@@ -566,6 +566,8 @@ void MainGame::ReplaceFrames() {
     if (!layout_) return;
     for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
         f->setGeometry(QRect(layout_->menuStart, FrameSize(f)));
+    for (const auto& [frame, content] : frameContents_)
+        if (content) content->move((frame->width() - content->width()) / 2, 0);
 }
 
 void MainGame::SetChatRightToLeft(bool rightToLeft) {
@@ -597,16 +599,19 @@ void MainGame::SetSoundAndSkinReady(bool ready) {
 void MainGame::FillFrame(QFrame* frame, QWidget* content) {
     if (!content || (frame != soundAndSkinFRM_ && frame != soundFRM_ && frame != skinsFRM_)) return;
     content->setParent(frame);
-    content->move(0, 0);
     content->show();
     frameContents_.emplace_back(frame, content);
+    PlaceControls();
     ReplaceFrames();
 }
 
-QSize MainGame::FrameSize(const QFrame* frame) const {
+// The menu frames lie on top of each other, so every one takes the size of
+// the largest: the frame opened last hides the others whole.
+QSize MainGame::FrameSize(const QFrame*) const {
+    QSize size = layout_->menuFrame;
     for (const auto& [holder, content] : frameContents_)
-        if (holder == frame && content) return content->size();
-    return layout_->menuFrame;
+        if (content) size = size.expandedTo(content->size());
+    return size;
 }
 
 void MainGame::SetChatDirectionRow(QWidget* row) {
@@ -624,7 +629,7 @@ void MainGame::PlaceChatDirection() {
     const int height = chatDirectionRow_->sizeHint().height();
     chatTXT_->setGeometry(box.adjusted(0, 0, 0, -(height + 2)));
     chatDirectionRow_->setGeometry(box.left(), box.bottom() - height + 1, box.width(), height);
-    chatDirectionRow_->raise();
+    chatDirectionRow_->stackUnder(menuFRM_); // the menu frames open over it
 }
 
 void MainGame::ShowCredits(bool withVuzar) {
