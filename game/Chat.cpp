@@ -102,12 +102,12 @@ void Chat::UnmuteSeat(int16_t seat) {
 }
 
 void Chat::ChangeENG() {
-    direction_ = ChatDirection::LeftToRight;
+    direction_ = WritingDirection::LeftToRight;
     events_.ChatChanged();
 }
 
 void Chat::ChangeHBR() {
-    direction_ = ChatDirection::RightToLeft;
+    direction_ = WritingDirection::RightToLeft;
     events_.ChatChanged();
 }
 

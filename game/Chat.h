@@ -28,7 +28,7 @@ class ChatEvents {
     virtual void ChatChanged() {}
 };
 
-enum class ChatDirection : uint8_t { LeftToRight, RightToLeft };
+enum class WritingDirection : uint8_t { LeftToRight, RightToLeft };
 enum class CoverPicture : uint8_t { Normal, Mute };
 
 // The table's chat on the host and on clients: the input line, the slash
@@ -69,8 +69,8 @@ class Chat {
     // ---- writing direction (ChangeENG / ChangeHBR) --------------------------------
     void ChangeENG();
     void ChangeHBR();
-    ChatDirection Direction() const { return direction_; }
-    bool RightToLeft() const { return direction_ == ChatDirection::RightToLeft; }
+    WritingDirection Direction() const { return direction_; }
+    bool RightToLeft() const { return direction_ == WritingDirection::RightToLeft; }
 
     // ---- the picture over the chat (RN8WChat) -------------------------------------
     // The window calls this whenever the text of the chat output changes.
@@ -90,7 +90,7 @@ class Chat {
     TableObserver& output_;
     ChatEvents& events_;
     ChatCover cover_;
-    ChatDirection direction_ = ChatDirection::LeftToRight;
+    WritingDirection direction_ = WritingDirection::LeftToRight;
 };
 
 } // namespace zolu

@@ -1,5 +1,7 @@
 #include "game/ClientHandler.h"
 
+#include "game/Chat.h"
+#include "game/ChatText.h"
 #include "game/protocol/Messages.h"
 #include "game/protocol/ServerInfo.h"
 #include "options/TextChecks.h"
@@ -152,16 +154,25 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
         table_.RoundOver();
         return;
     case Tag::UGotMail:
-        if (auto* o = table_.Observer()) o->AppendChat(m.text);
+        if (chat_)
+            chat_->ShowChatFromHost(m.text);
+        else if (auto* o = table_.Observer())
+            o->AppendChat(CleanChatLine(m.text));
         return;
     case Tag::GetOut:
         Leave("ASS KICK!", ClientUi::BoxKind::Notice, m.text.empty() ? "You Were Kicked" : m.text);
         return;
     case Tag::DontTalk:
-        table_.SetMuted(true);
+        if (chat_)
+            chat_->MuteChat();
+        else
+            table_.SetMuted(true);
         return;
     case Tag::WellTalk:
-        table_.SetMuted(false);
+        if (chat_)
+            chat_->UnmuteChat();
+        else
+            table_.SetMuted(false);
         return;
     default:
         return;

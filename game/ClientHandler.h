@@ -9,6 +9,8 @@
 
 namespace zolu {
 
+class Chat;
+
 // The client's hold on its connection to the host.
 class ClientTransport {
   public:
@@ -28,6 +30,11 @@ class ClientHandler {
 
     ClientHandler(Table& table, TableLink& link, ClientUi& ui, ClientTransport& transport);
 
+    // The table's chat, when the client has a window with one (null: none).
+    // The host's lines and its mutes then reach the chat input the way the
+    // player's own actions do.
+    void SetChat(zolu::Chat* chat) { chat_ = chat; }
+
     void ProcessClientData(std::string_view ComType, std::string_view TheCommand);
     // Stores a server information text with the host's address put in.
     void ProcessServerInfo(std::string_view text);
@@ -42,6 +49,7 @@ class ClientHandler {
     TableLink& link_;
     ClientUi& ui_;
     ClientTransport& transport_;
+    zolu::Chat* chat_ = nullptr;
     std::string serverInfo_;
     // The password box may answer after this handler is gone.
     std::shared_ptr<char> life_ = std::make_shared<char>();

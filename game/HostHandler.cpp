@@ -1,7 +1,7 @@
 #include "game/HostHandler.h"
 
+#include "game/Chat.h"
 #include "game/protocol/Names.h"
-#include "options/KeyFilters.h"
 
 namespace zolu {
 
@@ -349,11 +349,15 @@ void HostHandler::Draw(int16_t seat) {
 }
 
 void HostHandler::Chat(int16_t seat, std::string_view text) {
+    if (chat_) {
+        if (!chat_->RelayChat(seat, text)) ReportAbuse(seat);
+        return;
+    }
     const std::string& name = table_.Seat(seat).ConName;
     if (name.empty()) return ReportAbuse(seat);
-    // Filtered like typed chat: no control characters, so no line break can
-    // make a second speaker appear, and short enough for one frame.
-    std::string line = KeepAccepted(proto::ChatLine(name, text.substr(0, kMaxChatText)), FilterTextKey);
+    // Filtered and cut like typed chat: no control characters, so no line
+    // break can make a second speaker appear, and short enough for one frame.
+    const std::string line = MakeChatLine(name, text);
     Chat(line);
     link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), seat);
 }
@@ -401,13 +405,19 @@ void HostHandler::CreatorMessage(int16_t seat, const proto::Message& m, bool val
         return;
     case Tag::DontTalk:
     case Tag::WellTalk:
-        if (t == 0)
+        if (chat_) {
+            if (m.tag == Tag::DontTalk)
+                chat_->MuteSeat(t);
+            else
+                chat_->UnmuteSeat(t);
+        } else if (t == 0)
             table_.SetMuted(m.tag == Tag::DontTalk);
         else if (IsRemoteSeat(t))
             link_.SendData(proto::Bare(m.tag), t);
         return;
     case Tag::CantKick:
         creatorProtected_ = true;
+        if (kicks_) kicks_->SetCreatorUnkickable();
         if (auto* o = table_.Observer()) o->RefillKickList();
         return;
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ChatText.h"
+#include "game/KickList.h"
 #include "game/Rules.h"
 #include "game/Seat.h"
 #include "game/Table.h"
@@ -14,6 +16,8 @@
 #include <string_view>
 
 namespace zolu {
+
+class Chat;
 
 // What the host's message handler needs beyond the table: the connections
 // behind the seats and the host's admission settings. The network session
@@ -55,22 +59,28 @@ class HostEvents {
 // could not have sent through an honest table is refused and reported, and a
 // message that merely arrives late (the turn ended by a time-out, the player
 // went to watch, the round is over) is dropped without fuss.
-class HostHandler {
+class HostHandler : public KickActions {
   public:
     static constexpr int32_t kJoinDeadlineMs = 30000;
     static constexpr int32_t kKickDelayMs = Table::kKickDelayMs;
     // How often open connections are looked at for the join deadline.
     static constexpr int32_t kJoinWatchMs = 1000;
-    // The longest chat text taken from a seat; with the name in front, the
-    // relayed line stays far below the 10000 characters a frame can carry.
-    static constexpr std::size_t kMaxChatText = 1000;
+    // The longest chat text taken from a seat: the same as the chat input
+    // line takes, so a line said by a peer is cut exactly like a typed one.
+    static constexpr std::size_t kMaxChatText = zolu::kMaxChatText;
 
     HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers);
-    ~HostHandler();
+    ~HostHandler() override;
     HostHandler(const HostHandler&) = delete;
     HostHandler& operator=(const HostHandler&) = delete;
 
     void SetEvents(HostEvents* events) { events_ = events; }
+    // The table's chat and kick frame, when the host has a window with them
+    // (null: none). Peers' chat is then relayed and the creator's mute and
+    // "[CANTKICK]" applied through them, so that a line or a mute from the
+    // network takes the same road as the host's own.
+    void SetChat(zolu::Chat* chat) { chat_ = chat; }
+    void SetKickList(KickList* kicks) { kicks_ = kicks; }
 
     // Index is the seat the message came from (a bot's seat when the host
     // acts for its bot).
@@ -82,7 +92,8 @@ class HostHandler {
 
     // Sends nothing itself: the caller sends the seat its last message first.
     // The connection is closed kKickDelayMs later unless it closed before.
-    void ScheduleClose(int16_t seat);
+    void ScheduleClose(int16_t seat) override;
+    std::string PeerAddress(int16_t seat) const override { return services_.PeerAddress(seat); }
     bool KickPending(int16_t seat) const;
     void ReportAbuse(int16_t seat);
 
@@ -154,6 +165,8 @@ class HostHandler {
     TableLink& link_;
     HostServices& services_;
     HostEvents* events_ = nullptr;
+    zolu::Chat* chat_ = nullptr;
+    KickList* kicks_ = nullptr;
     std::array<Connection, kSeats> connections_;
     std::unique_ptr<Timer> joinWatch_;
     TurnState turn_;

@@ -79,6 +79,9 @@ class GameSession final : private ConnectionTable,
     std::string MakeServerInfoText() const { return host_->MakeServerInfoText(); }
     const ConFRM& Con() const { return *con_; }
     Table& GetTable() { return *table_; }
+    // The host's handling of what seats send: the table window's chat and
+    // kick frame work through it.
+    HostHandler& Host() { return *host_; }
     const Table& GetTable() const { return *table_; }
     RandomSource& Random() { return random_; }
     const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       s += i % 2 ? "\r\n" : "b";
                                   return s;
                               }(),
-                              Repeat('b', 5000)}));
+                              Repeat('b', std::min<std::size_t>(5000, kMaxChatText))}));
 
 // ---- the host's own chat and the relay -------------------------------------------
 

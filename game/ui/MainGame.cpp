@@ -4,6 +4,7 @@
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
+#include "game/ChatText.h"
 #include "game/Hand.h"
 #include "game/Table.h"
 #include "game/ui/CardPicture.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int kHandPictures = 16;
 constexpr int kPicturesPerRow = 8;
-// A chat line goes out as one message; this keeps it well inside a frame.
-constexpr int kChatLineLength = 250;
 constexpr int kChatLinesKept = 1000;
 
 const QString kWindowTitle = QStringLiteral("ZOLU Table");
@@ -283,7 +282,8 @@ void MainGame::BuildChat() {
     chatTXT_->setFont(UiFont(12, false));
     chatTXT_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    chatMessageTXT_ = new ChatLine(kChatLineLength, this);
+    // The chat takes no longer text than the host passes on.
+    chatMessageTXT_ = new ChatLine(static_cast<int>(kMaxChatText), this);
     chatMessageTXT_->setObjectName(QStringLiteral("ChatMessageTXT"));
     chatMessageTXT_->setFont(UiFont(12, false));
     chatMessageTXT_->setPlaceholderText(QStringLiteral("Type here and press Enter"));
@@ -589,6 +589,7 @@ void MainGame::SetNewSizes(int look) {
     // The look decides the seat labels' normal colour; the table keeps it.
     table_.SetSeatLabelColor(layout_->seatLabelColor);
     Redraw();
+    emit LookChanged(look_);
 }
 
 // Colours of the look: captions and the text fields.
@@ -686,9 +687,10 @@ void MainGame::PlaceControls() {
     chatPicture_->setGeometry(QRect(L.chatBox.united(L.chatLine).topLeft() - QPoint(6, 6),
                                     L.chatBox.united(L.chatLine).size() + QSize(12, 12)));
     creditsCMD_->setGeometry(L.credits);
+    PlaceChatDirection();
 
     // The menu's buttons: two columns under its title, Close at the bottom.
-    const int w = L.menuFrame.width();
+    const int w = FrameSize(menuFRM_).width();
     const int half = (w - 24 - 8) / 2;
     for (PicCom* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
                       kickMenuCMD_, kickCMD_, closeKickCMD_})
@@ -703,7 +705,7 @@ void MainGame::PlaceControls() {
     unSpecCMD_->move(cell2(1, 1)); // only one of the pair shows
     kickMenuCMD_->move(cell2(2, 0));
     closeMenuCMD_->move((w - closeMenuCMD_->width()) / 2,
-                        L.menuFrame.height() - closeMenuCMD_->height() - 12);
+                        FrameSize(menuFRM_).height() - closeMenuCMD_->height() - 12);
 
     kickCoMBo_->setGeometry(12, 36, w - 24, 26);
     banCHK_->setGeometry(14, 70, w - 28, 24);
@@ -714,7 +716,9 @@ void MainGame::PlaceControls() {
 void MainGame::ReplaceFrames() {
     if (!layout_) return;
     for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
-        f->setGeometry(QRect(layout_->menuStart, layout_->menuFrame));
+        f->setGeometry(QRect(layout_->menuStart, FrameSize(f)));
+    for (const auto& [frame, content] : frameContents_)
+        if (content) content->move((frame->width() - content->width()) / 2, 0);
 }
 
 void MainGame::SetChatRightToLeft(bool rightToLeft) {
@@ -739,6 +743,44 @@ void MainGame::SkinUpdated() {
 void MainGame::SetSoundAndSkinReady(bool ready) {
     soundAndSkinReady_ = ready;
     soundAndSkinCMD_->SetEnabled(ready);
+}
+
+// ---- pieces that others build for the table ------------------------------------------
+
+void MainGame::FillFrame(QFrame* frame, QWidget* content) {
+    if (!content || (frame != soundAndSkinFRM_ && frame != soundFRM_ && frame != skinsFRM_)) return;
+    content->setParent(frame);
+    content->show();
+    frameContents_.emplace_back(frame, content);
+    PlaceControls();
+    ReplaceFrames();
+}
+
+// The menu frames lie on top of each other, so every one takes the size of
+// the largest: the frame opened last hides the others whole.
+QSize MainGame::FrameSize(const QFrame*) const {
+    QSize size = layout_->menuFrame;
+    for (const auto& [holder, content] : frameContents_)
+        if (content) size = size.expandedTo(content->size());
+    return size;
+}
+
+void MainGame::SetChatDirectionRow(QWidget* row) {
+    chatDirectionRow_ = row;
+    if (!row) return;
+    row->setParent(this);
+    row->show();
+    PlaceControls();
+}
+
+void MainGame::PlaceChatDirection() {
+    if (!chatDirectionRow_) return;
+    // The chat box gives up its bottom for the row, so nothing else moves.
+    const QRect box = layout_->chatBox;
+    const int height = chatDirectionRow_->sizeHint().height();
+    chatTXT_->setGeometry(box.adjusted(0, 0, 0, -(height + 2)));
+    chatDirectionRow_->setGeometry(box.left(), box.bottom() - height + 1, box.width(), height);
+    chatDirectionRow_->stackUnder(menuFRM_); // the menu frames open over it
 }
 
 // ---- drawing the table ---------------------------------------------------------------

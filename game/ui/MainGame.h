@@ -6,12 +6,14 @@
 #include "ui/NewSkin.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -118,6 +120,20 @@ class MainGame : public FramelessWindow, public TableObserver {
     // The kick list again, from the kickEntries hook (also on the table's request).
     void FillKickList();
 
+    // ---- pieces that others build for the table --------------------------------------
+    // Puts `content` into one of the menu frames above (SoundAndSkinFrame,
+    // SoundFrame, SkinsFrame); the frame takes its size from then on.
+    void FillFrame(QFrame* frame, QWidget* content);
+    // The chat's writing-direction choice: a row between the chat box and
+    // the chat line, in every look.
+    void SetChatDirectionRow(QWidget* row);
+
+  signals:
+    // A look was laid out (SetLook, or SetNewSizes after a look change); the
+    // pieces built by others follow it.
+    void LookChanged(int look);
+
+  public:
     // TableObserver
     void TableChanged() override;
     void PlaySound(std::string_view soundName) override;
@@ -210,6 +226,11 @@ class MainGame : public FramelessWindow, public TableObserver {
     QFrame* soundAndSkinFRM_ = nullptr;
     QFrame* soundFRM_ = nullptr;
     QFrame* skinsFRM_ = nullptr;
+    // What FillFrame put into each frame, and the row of SetChatDirectionRow.
+    std::vector<std::pair<QFrame*, QPointer<QWidget>>> frameContents_;
+    QPointer<QWidget> chatDirectionRow_;
+    QSize FrameSize(const QFrame* frame) const;
+    void PlaceChatDirection();
 
     PicCom* xButton_ = nullptr;
     PicCom* minButton2_ = nullptr;

@@ -2,14 +2,14 @@
 
 #include "cards/ui/History.h"
 #include "common/Numbers.h"
+#include "common/Text1255.h"
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/Credits.h"
+#include "lobby/ui/TableWiring.h"
+#include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
 #include "registry/ui/SearchPanel.h"
-
-#include "common/Text1255.h"
-#include "options/ui/FilteredLineEdit.h"
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
@@ -146,6 +146,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 }
 
 ZoluProgram::~ZoluProgram() {
+    tableWiring_.reset(); // before the window and the handlers it joins
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
     delete mainGame_.data();
@@ -190,6 +191,23 @@ void ZoluProgram::BuildTableWindow() {
     hooks.credits = [this](bool hiddenPicture) {
         if (credits_) credits_->Open(hiddenPicture);
     };
+    hooks.options = [this] { OpenOptions(); };
+    tableWiring_ = std::make_unique<TableWiring>(
+        TableWiring::Parts{.window = *mainGame_,
+                           .table = table,
+                           .link = session_->Link(),
+                           .output = static_cast<TableObserver&>(*this),
+                           .timers = *timers_,
+                           .host = session_->Host(),
+                           .client = *client_,
+                           .cardPack = cardPack_,
+                           .settings = settings_,
+                           .config = config_,
+                           .seed = static_cast<uint32_t>(setup_.seed),
+                           .changeWholeSkin = [this](int look) {
+                               if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
+                           }});
+    tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
@@ -199,8 +217,10 @@ void ZoluProgram::LoadLobby() {
     LobbyPeers peers;
     peers.closeProgram = [this] { CloseProgram(); };
     online_->FillPeers(peers);
-    // Still to be plugged in here as they join the program: the table's sounds
-    // and music (playSound, stopMusic).
+    peers.playSound = [this](const std::string& soundName) { PlaySound(soundName); };
+    peers.stopMusic = [this] {
+        if (tableWiring_) tableWiring_->StopMusic();
+    };
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
     online_->JoinLobby(*lobby_);
     if (!mainGame_) BuildTableWindow();
@@ -241,7 +261,10 @@ void ZoluProgram::LoadLobby() {
         for (int seat = 0; seat < kSeats; ++seat)
             session_->GetTable().SetConName("", seat);
     };
-    hooks.setSoundsDir = [this](const QString& folder) { soundsDir_ = folder; };
+    hooks.setSoundsDir = [this](const QString& folder) {
+        soundsDir_ = folder;
+        if (tableWiring_) tableWiring_->SetSoundsDir(folder);
+    };
     hooks.showLobby = [this] { lobby_->show(); };
     RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte

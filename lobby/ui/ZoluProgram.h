@@ -27,6 +27,7 @@ namespace zolu {
 
 class CreditsOpener;
 class MainGame;
+class TableWiring;
 
 // What one run of the program is made from. Everything has the program's
 // choice when left empty; tests put in a folder of their own, loopback, a
@@ -157,6 +158,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     QString soundsDir_;
     StartUp startUp_;
     bool closing_ = false;
+    // The table window's chat, kicks, spectating, sounds and menus.
+    std::unique_ptr<TableWiring> tableWiring_;
 };
 
 } // namespace zolu

@@ -9,8 +9,10 @@ SkinChoice::SkinChoice(Cards& cardPack, GameSettings& settings) : cardPack_(card
 
 void SkinChoice::Scan() {
     if (scanned_) return;
-    cardPack_.CheckSkinsFromHardDisk();
     scanned_ = true;
+    // The lobby's start-up may have looked already; a second look would list
+    // every folder twice.
+    if (cardPack_.SkinCount() == 0) cardPack_.CheckSkinsFromHardDisk();
 }
 
 std::vector<std::string> SkinChoice::FillSkinList() {

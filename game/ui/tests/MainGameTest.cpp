@@ -5,6 +5,7 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
+#include "game/ChatText.h"
 #include "game/tests/Harness.h"
 #include "game/ui/CardPicture.h"
 #include "game/ui/TableLayout.h"
@@ -350,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChatCase{"PastedHebrew", "", kShalomText + " ok", kShalom + " ok"},
                       ChatCase{"NoWindows1255ByteDropped", "",
                                QString::fromUtf8("na\xC3\xAFve \xE2\x98\xBA!"), "nave !"},
-                      ChatCase{"LongPasteCut", "", QString(300, 'x'), std::string(250, 'x')},
+                      ChatCase{"LongPasteCut", "", QString(static_cast<qsizetype>(kMaxChatText) + 300, 'x'),
+                               std::string(kMaxChatText, 'x')},
                       ChatCase{"EmptyLineStillHandedOver", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

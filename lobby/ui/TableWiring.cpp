@@ -1,0 +1,151 @@
+#include "lobby/ui/TableWiring.h"
+
+#include "cards/ui/PicCom.h"
+#include "game/ClientHandler.h"
+#include "game/HostHandler.h"
+#include "game/sound/RandomPick.h"
+#include "game/sound/output/TableAudio.h"
+#include "game/sound/ui/ChatDirection.h"
+#include "game/sound/ui/SkinMenu.h"
+#include "game/sound/ui/SoundMenu.h"
+#include "game/sound/ui/TableMenus.h"
+#include "options/ConfigFile.h"
+#include "options/GameSettings.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QFrame>
+
+#include <utility>
+
+namespace zolu {
+
+TableWiring::TableWiring(Parts parts)
+    : window_(parts.window), client_(parts.client), cardPack_(parts.cardPack), settings_(parts.settings),
+      config_(parts.config), changeWholeSkin_(std::move(parts.changeWholeSkin)) {
+    talk_ = std::make_unique<TableTalk>(TableTalk::Parts{.table = parts.table,
+                                                         .link = parts.link,
+                                                         .output = parts.output,
+                                                         .timers = parts.timers,
+                                                         .events = *this,
+                                                         .bans = config_.Options.Bans,
+                                                         .host = parts.host,
+                                                         .client = &parts.client});
+    BuildMenus();
+    // The sound menu shows what the music does by itself (a song that cannot
+    // play turns "Play Music" off); without a sound device nothing sounds and
+    // nothing complains.
+    audio_ = std::make_unique<TableAudio>(config_.Sounds, SeededRandomPick(parts.seed), soundMenu_.data());
+    soundMenu_->SetJukebox(&audio_->Music());
+}
+
+TableWiring::~TableWiring() {
+    if (audio_) audio_->Music().StopPlayer();
+}
+
+void TableWiring::BuildMenus() {
+    soundAndSkin_ = new SoundAndSkinPanel(nullptr);
+    soundMenu_ = new SoundMenu(config_.Sounds, nullptr);
+    skinMenu_ = new SkinMenu(cardPack_, settings_, nullptr);
+    window_.FillFrame(window_.SoundAndSkinFrame(), soundAndSkin_);
+    window_.FillFrame(window_.SoundFrame(), soundMenu_);
+    window_.FillFrame(window_.SkinsFrame(), skinMenu_);
+
+    connect(soundAndSkin_->SoundMenuCMD(), &PicCom::Click, this, [this] {
+        soundMenu_->ShowSwitches(); // Configs.ini may have changed them since
+        OpenFrame(window_.SoundFrame());
+    });
+    connect(soundAndSkin_->SkinMenuCMD(), &PicCom::Click, this, [this] {
+        // Listed on first use: by then the lobby has looked for the skin folders.
+        if (!skinsListed_) skinMenu_->FillSkinList();
+        skinsListed_ = true;
+        OpenFrame(window_.SkinsFrame());
+    });
+    connect(soundAndSkin_->CloseSoundAndSkin(), &PicCom::Click, window_.SoundAndSkinFrame(), &QWidget::hide);
+    connect(soundMenu_, &SoundMenu::CloseClicked, window_.SoundFrame(), &QWidget::hide);
+    connect(skinMenu_, &SkinMenu::CloseClicked, window_.SkinsFrame(), &QWidget::hide);
+    connect(skinMenu_, &SkinMenu::SkinChanged, this, [this] { window_.SkinUpdated(); });
+    connect(skinMenu_, &SkinMenu::WholeSkinRequested, this, [this](int look) {
+        if (changeWholeSkin_) changeWholeSkin_(look);
+    });
+
+    chatDirection_ = new ChatDirection(nullptr);
+    connect(chatDirection_, &ChatDirection::DirectionChanged, this, [this](Qt::LayoutDirection direction) {
+        if (direction == Qt::RightToLeft)
+            talk_->GetChat().ChangeHBR();
+        else
+            talk_->GetChat().ChangeENG();
+        window_.SetChatRightToLeft(direction == Qt::RightToLeft);
+    });
+    window_.SetChatDirectionRow(chatDirection_);
+
+    connect(&window_, &MainGame::LookChanged, this, &TableWiring::FollowLook);
+    FollowLook(window_.Look());
+    window_.SetSoundAndSkinReady(true);
+}
+
+void TableWiring::FollowLook(int look) {
+    for (MenuPanel* panel :
+         {static_cast<MenuPanel*>(soundAndSkin_.data()), static_cast<MenuPanel*>(soundMenu_.data()),
+          static_cast<MenuPanel*>(skinMenu_.data())})
+        if (panel) panel->SetLook(look);
+    if (skinMenu_) skinMenu_->ShowWholeSkin(look);
+    if (chatDirection_) {
+        chatDirection_->SetLook(look);
+        window_.SetChatDirectionRow(chatDirection_); // its size follows the look
+    }
+}
+
+void TableWiring::OpenFrame(QWidget* frame) {
+    window_.SoundAndSkinFrame()->hide();
+    frame->show();
+    frame->raise();
+}
+
+void TableWiring::AddHooks(MainGame::Hooks& hooks) {
+    hooks.chatLine = [this](const std::string& line) { talk_->GetChat().SendChatLine(line); };
+    hooks.kickEntries = [this] { return talk_->KickEntries(); };
+    hooks.kick = [this](const std::string& entry, bool ban) { talk_->Kick(entry, ban); };
+    hooks.spectate = [this] { talk_->Spectate().PressSpec(); };
+    hooks.unSpectate = [this] { talk_->Spectate().PressUnSpec(); };
+    hooks.serverInfoText = [this] { return client_.ServerInfoText(); };
+    hooks.playSound = [this](std::string_view soundName) { PlaySound(soundName); };
+    hooks.startMusic = [this] { StartMusic(); };
+    hooks.tableShown = [this, shown = std::move(hooks.tableShown)] {
+        talk_->TableOpened();
+        if (shown) shown();
+    };
+}
+
+void TableWiring::SetSoundsDir(const QString& dir) {
+    audio_->SetSoundsDir(dir);
+}
+
+void TableWiring::PlaySound(std::string_view soundName) {
+    audio_->PlaySound(soundName);
+}
+
+void TableWiring::StartMusic() {
+    audio_->Music().StartTableMusic();
+    soundMenu_->ShowSwitches();
+}
+
+void TableWiring::StopMusic() {
+    audio_->Music().StopPlayer();
+}
+
+// ---- what the chat asks of the window ---------------------------------------------------
+
+void TableWiring::Beep() {
+    QApplication::beep();
+}
+
+void TableWiring::ShowNotice(std::string_view text) {
+    ShowZoluMessage(&window_, MessageKind::Notice, text);
+}
+
+void TableWiring::ShowVuzar() {
+    window_.OpenCredits(true);
+}
+
+} // namespace zolu

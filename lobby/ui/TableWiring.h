@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/Chat.h"
+#include "game/TableTalk.h"
+#include "game/ui/MainGame.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace zolu {
+
+class Cards;
+class ChatDirection;
+class ClientHandler;
+class HostHandler;
+class SkinMenu;
+class SoundAndSkinPanel;
+class SoundMenu;
+class TableAudio;
+struct ConfigModel;
+struct GameSettings;
+
+// The table window joined to what lies behind it in the program: the chat,
+// the kick frame and the spectate buttons (TableTalk) over the session's
+// handlers, the server information of a joined game, the sounds and the
+// music, and the menus that choose them, the card skin and the chat's
+// writing direction. The program owns one for its table window.
+class TableWiring final : public QObject, private ChatEvents {
+    Q_OBJECT
+
+  public:
+    struct Parts {
+        MainGame& window;
+        Table& table;
+        TableLink& link;
+        TableObserver& output; // the table's observer: chat lines and sounds reach the window through it
+        TimerSource& timers;
+        HostHandler& host;
+        ClientHandler& client;
+        Cards& cardPack;
+        GameSettings& settings;
+        ConfigModel& config; // "Play Sounds", "Play Music" and the rest; the ban list
+        uint32_t seed = 0;   // the song order and the effects' variants
+        // The player chose the other window look in the skin menu.
+        std::function<void(int look)> changeWholeSkin;
+    };
+
+    // Everything in `parts` must outlive this object. Builds the menus into
+    // the window's frames at once.
+    explicit TableWiring(Parts parts);
+    ~TableWiring() override;
+    TableWiring(const TableWiring&) = delete;
+    TableWiring& operator=(const TableWiring&) = delete;
+
+    // Sets the window's hooks for the chat line, the kick frame, spectating,
+    // the server information, sounds and music. Hooks the program set before
+    // are kept; tableShown is run after the talk learns that the table opened.
+    void AddHooks(MainGame::Hooks& hooks);
+
+    // The program folder followed by "Sounds/".
+    void SetSoundsDir(const QString& dir);
+    void PlaySound(std::string_view soundName);
+    // The table opened: the song order is made and, with "Play Music", a song starts.
+    void StartMusic();
+    // Back to the lobby: the music stops.
+    void StopMusic();
+
+    TableTalk& Talk() { return *talk_; }
+    TableAudio& Audio() { return *audio_; }
+
+  private:
+    void BuildMenus();
+    void FollowLook(int look);
+    void OpenFrame(QWidget* frame);
+
+    // ChatEvents
+    void Beep() override;
+    void ShowNotice(std::string_view text) override;
+    void ShowVuzar() override;
+
+    MainGame& window_;
+    ClientHandler& client_;
+    Cards& cardPack_;
+    GameSettings& settings_;
+    ConfigModel& config_;
+    std::function<void(int)> changeWholeSkin_;
+    std::unique_ptr<TableTalk> talk_;
+    // Children of the window's frames: they go with the window.
+    QPointer<SoundAndSkinPanel> soundAndSkin_;
+    QPointer<SoundMenu> soundMenu_;
+    QPointer<SkinMenu> skinMenu_;
+    QPointer<ChatDirection> chatDirection_;
+    std::unique_ptr<TableAudio> audio_;
+    bool skinsListed_ = false;
+};
+
+} // namespace zolu
