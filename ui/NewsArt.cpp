@@ -10,7 +10,7 @@ namespace {
 
 QFont NewsFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     font.setBold(true);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;

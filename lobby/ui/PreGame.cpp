@@ -90,7 +90,7 @@ const LookLayout& LayoutOf(int look) {
         .ipListLabel = {348, 42, 228, 18},
         .ipList = {348, 62, 228, 60},
         .news = {342, 128, 240, 226},
-        .newsButtonWidth = 72,
+        .newsButtonWidth = 69,
         .search = {20, 372, 560, 234},
         .version = {30, 344, 140, 18},
         .emblem = {40, 250, 270, 80},

@@ -37,7 +37,7 @@ class NewsBox : public QWidget {
     explicit NewsBox(QWidget* parent = nullptr, UrlOpener openUrl = OpenInDesktopBrowser);
 
     static constexpr int kButtonHeight = 26;
-    static constexpr QSize kReloadSize{72, kButtonHeight};
+    static constexpr QSize kReloadSize{78, kButtonHeight};
 
     // The pictures and colours of a look.
     void SetLook(int look);
