@@ -1,5 +1,6 @@
 #include "net/ConFRM.h"
 #include "net/Framing.h"
+#include "net/tests/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,18 +21,7 @@ const char* const kLoopback = "127.0.0.1";
 const std::string kGameKey = "Host\xE0\xE1"
                              "4821"; // a player's name and a number, as the lobby makes it
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake; // looks at the condition again even when nothing happens
-    wake.start(2);
-    for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
+using test_support::WaitFor;
 
 // Lets whatever is in flight arrive; for checking that something did NOT happen.
 void Settle(int ms = 50) {

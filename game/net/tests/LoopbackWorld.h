@@ -12,6 +12,8 @@
 #include "net/FrameReader.h"
 #include "net/Framing.h"
 
+#include "net/tests/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -29,18 +31,7 @@ namespace zolu::loopback {
 
 inline const char* const kLoopback = "127.0.0.1";
 
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(2);
-    for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
+using test_support::WaitFor;
 
 inline void Settle(int ms = 60) {
     WaitFor([] { return false; }, ms);

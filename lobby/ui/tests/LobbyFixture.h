@@ -8,6 +8,7 @@
 #include "game/ManualTimers.h"
 #include "lobby/GameSession.h"
 #include "lobby/ui/PreGame.h"
+#include "net/tests/WaitFor.h"
 #include "options/ui/FilteredLineEdit.h"
 
 #include <QApplication>
@@ -25,18 +26,7 @@ namespace zolu::testing_lobby {
 
 inline const char* const kLoopback = "127.0.0.1";
 
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(2);
-    for (;;) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
+using test_support::WaitFor;
 
 class RecordingTableWindow final : public TableWindowLink {
   public:
