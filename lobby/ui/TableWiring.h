@@ -58,7 +58,8 @@ class TableWiring final : public QObject, private ChatEvents {
     TableWiring(const TableWiring&) = delete;
     TableWiring& operator=(const TableWiring&) = delete;
 
-    // Sets the window's hooks for the chat line, the kick frame, spectating,
+    // Sets the window's hooks for the chat line and the picture over the
+    // chat (its timer is one of the program's table timers), the kick frame, spectating,
     // the server information, sounds and music. Hooks the program set before
     // are kept; tableShown is run after the talk learns that the table opened.
     void AddHooks(MainGame::Hooks& hooks);
@@ -83,6 +84,7 @@ class TableWiring final : public QObject, private ChatEvents {
     void Beep() override;
     void ShowNotice(std::string_view text) override;
     void ShowVuzar() override;
+    void ChatChanged() override;
 
     MainGame& window_;
     ClientHandler& client_;
