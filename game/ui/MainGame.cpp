@@ -604,8 +604,11 @@ void MainGame::SetNewSizes(int look) {
     look_ = look == 2 ? 2 : 1;
     layout_ = &LayoutOf(look_);
     setFixedSize(layout_->window);
-    // The muted cover is not one of the pictures the look change exchanges.
-    mutePic_->setPixmap(art::ChatCover(look_, layout_->chatBox.size(), true));
+    // The muted cover is not one of the pictures the look change exchanges;
+    // each look paints its own once.
+    QPixmap& muted = mutePictures_[static_cast<size_t>(look_ - 1)];
+    if (muted.isNull()) muted = art::ChatCover(look_, layout_->chatBox.size(), true);
+    mutePic_->setPixmap(muted);
     PaintColours();
     PlaceControls();
     ReplaceFrames();

@@ -219,6 +219,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     QLabel* chatPicture_ = nullptr; // RN8WChat
     QLabel* normalPic_ = nullptr;   // hidden holders of its two pictures
     QLabel* mutePic_ = nullptr;
+    std::array<QPixmap, 2> mutePictures_{}; // of look 1 and look 2
     QPlainTextEdit* chatTXT_ = nullptr;
     ChatLine* chatMessageTXT_ = nullptr;
 
