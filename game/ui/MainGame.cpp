@@ -145,7 +145,7 @@ class CoverLabel : public QLabel {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const int w = width(), h = height(), ph = picture.height();
-        const int bottom = std::min(h / 2, std::min(ph, art::kChatCoverSpare / 2));
+        const int bottom = std::min(h / 2, std::min(ph, art::kChatCoverRim));
         if (h >= ph) {
             p.drawPixmap(rect(), picture);
             return;

@@ -167,8 +167,9 @@ QPixmap ChatCover(int look, QSize size, bool muted) {
     p.setRenderHint(QPainter::TextAntialiasing);
     const bool felt = IsFelt(look);
     const QRectF box = QRectF(0, 0, size.width(), size.height()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // What shows when the cover is at its shortest: the motif is centred there.
-    const QRectF face(box.left(), box.top(), box.width(), std::max(40.0, box.height() - kChatCoverSpare));
+    // What shows when the cover is at its shortest, above its bottom rim.
+    const QRectF face(box.left(), box.top(), box.width(),
+                      std::max(40.0, box.height() - kChatCoverSpare - kChatCoverRim));
 
     // The panel: the look's cloth, dimmed, and greyer while muted.
     QColor top = felt ? QColor(30, 74, 36) : QColor(34, 20, 104);
@@ -190,7 +191,7 @@ QPixmap ChatCover(int look, QSize size, bool muted) {
 
     // A soft light behind the bubble.
     const double unit = std::min(face.width() / 5.0, face.height() / 3.4);
-    const QPointF centre(face.center().x(), face.top() + face.height() * 0.42);
+    const QPointF centre(face.center().x(), face.top() + face.height() * 0.40);
     QRadialGradient glow(centre, unit * 1.9);
     const QColor light = muted ? QColor(200, 200, 210) : felt ? QColor(255, 232, 150) : QColor(255, 214, 110);
     glow.setColorAt(0.0, QColor(light.red(), light.green(), light.blue(), muted ? 40 : 70));
@@ -200,7 +201,9 @@ QPixmap ChatCover(int look, QSize size, bool muted) {
     p.drawEllipse(centre, unit * 1.9, unit * 1.9);
 
     // The bubble, with three dots of someone typing.
-    const QPainterPath bubble = Bubble(centre, unit * 2.2, unit * 1.6);
+    // Smaller while muted, to sit inside the ring that strikes it through.
+    const double scale = muted ? 0.8 : 1.0;
+    const QPainterPath bubble = Bubble(centre, unit * 2.2 * scale, unit * 1.6 * scale);
     p.setBrush(QColor(0, 0, 0, 90));
     p.drawPath(bubble.translated(1.5, 2));
     QLinearGradient body(centre - QPointF(0, unit), centre + QPointF(0, unit));
@@ -218,22 +221,22 @@ QPixmap ChatCover(int look, QSize size, bool muted) {
     p.setPen(Qt::NoPen);
     p.setBrush(muted ? QColor(70, 70, 80) : felt ? QColor(70, 40, 8) : QColor(60, 30, 90));
     for (int i = -1; i <= 1; ++i)
-        p.drawEllipse(dots + QPointF(i * unit * 0.5, 0), unit * 0.14, unit * 0.14);
+        p.drawEllipse(dots + QPointF(i * unit * 0.5 * scale, 0), unit * 0.14 * scale, unit * 0.14 * scale);
 
     if (muted) {
         // Struck through: a red ring and bar over the bubble.
-        const double r = unit * 1.25;
+        const double r = unit * 1.02;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 0, 110), unit * 0.26 + 2));
+        p.setPen(QPen(QColor(0, 0, 0, 110), unit * 0.2 + 2));
         p.drawEllipse(centre, r, r);
-        p.setPen(QPen(QColor(214, 48, 40), unit * 0.26, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(QColor(214, 48, 40), unit * 0.2, Qt::SolidLine, Qt::FlatCap));
         p.drawEllipse(centre, r, r);
         const QPointF d(r * 0.7071, r * 0.7071);
         p.drawLine(centre - d, centre + d);
     }
 
     // The caption under the motif, and a smaller word on what the cover does.
-    const double captionTop = centre.y() + unit * 1.3;
+    const double captionTop = centre.y() + unit * 1.15;
     const QRectF caption(face.left() + 8, captionTop, face.width() - 16, 22);
     p.setFont(Bold(std::clamp(static_cast<int>(unit * 0.42), 12, 17)));
     const QString title = muted ? QStringLiteral("Chat is muted") : QStringLiteral("Click to chat");
@@ -247,7 +250,7 @@ QPixmap ChatCover(int look, QSize size, bool muted) {
     p.setPen(muted ? QColor(190, 186, 200) : felt ? QColor(200, 220, 190) : QColor(190, 182, 230));
     const QString hint = muted ? QStringLiteral("Lines from the table still arrive underneath")
                                : QStringLiteral("Double-click the chat to cover it again");
-    p.drawText(caption.translated(0, 21), Qt::AlignHCenter | Qt::AlignTop, hint);
+    p.drawText(caption.translated(0, 19), Qt::AlignHCenter | Qt::AlignTop, hint);
     p.end();
     return QPixmap::fromImage(img);
 }
