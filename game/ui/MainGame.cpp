@@ -981,10 +981,9 @@ void MainGame::AppendChat(std::string_view line) {
 }
 
 void MainGame::ClearChat() {
-    const bool hadText = !chatTXT_->document()->isEmpty();
+    // A new table's empty chat: nobody has said anything, so the cover stays.
     chatTXT_->clear();
     chatMessageTXT_->clear();
-    if (hadText && hooks_.chatOutputChanged) hooks_.chatOutputChanged();
 }
 
 void MainGame::HistoryReset() {

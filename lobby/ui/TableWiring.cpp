@@ -138,6 +138,11 @@ void TableWiring::StopMusic() {
     audio_->Music().StopPlayer();
 }
 
+void TableWiring::TableClosed() {
+    StopMusic();
+    talk_->GetChat().ResetCover();
+}
+
 // ---- what the chat asks of the window ---------------------------------------------------
 
 void TableWiring::Beep() {

@@ -71,6 +71,9 @@ class TableWiring final : public QObject, private ChatEvents {
     void StartMusic();
     // Back to the lobby: the music stops.
     void StopMusic();
+    // Back to the lobby: the music stops and the picture lies over the chat
+    // again, its timer stopped.
+    void TableClosed();
 
     TableTalk& Talk() { return *talk_; }
     TableAudio& Audio() { return *audio_; }

@@ -319,12 +319,20 @@ TEST(TableTalkProgram, ThePictureOverTheChatComesBackAfterAQuietMinuteAndShowsWh
         {"a line in the other look", [&] { hostSays("new look"); }, false, Picture::OtherLook},
         {"back to the first look", [&] { changeLook(); }, false, Picture::Normal},
         {"a minute later in it", [&] { guest.timers->Advance(60000); }, true, Picture::Normal},
+        {"a line, then back to the lobby",
+         [&] {
+             hostSays("bye");
+             guest.Press("XButton");
+             ASSERT_FALSE(window.isVisible());
+             EXPECT_EQ(guest.timers->UntilNext(), -1) << "the minute ends with the table";
+         },
+         true, Picture::Normal},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
         if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(cover->isVisible(), step.shown);
+        EXPECT_EQ(!cover->isHidden(), step.shown);
         const QImage shownPicture = cover->pixmap().toImage();
         const bool isMuted = step.picture == Picture::Muted;
         EXPECT_EQ(cover->isEnabled(), !isMuted);
