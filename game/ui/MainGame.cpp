@@ -320,6 +320,7 @@ void MainGame::BuildChat() {
     chatPicture_ = new CoverLabel(
         [this] {
             if (hooks_.chatCoverClicked) hooks_.chatCoverClicked();
+            chatMessageTXT_->setFocus(); // "Click to chat": the line is ready for typing
         },
         this);
     chatPicture_->setObjectName(QStringLiteral("RN8WChat"));
@@ -890,6 +891,8 @@ void MainGame::DrawButtons(const TableView& view) {
 
     if (view.muted && !wasMuted_) chatMessageTXT_->clear();
     chatMessageTXT_->setReadOnly(view.muted);
+    chatMessageTXT_->setPlaceholderText(view.muted ? QStringLiteral("Chat is muted")
+                                                   : QStringLiteral("Type here and press Enter"));
     wasMuted_ = view.muted;
     DrawChatCover(view.muted);
 }
