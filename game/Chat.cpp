@@ -129,4 +129,9 @@ void Chat::DoubleClickChat() {
     events_.ChatChanged();
 }
 
+void Chat::ResetCover() {
+    cover_.Show();
+    events_.ChatChanged();
+}
+
 } // namespace zolu

@@ -77,6 +77,9 @@ class Chat {
     void ChatTextChanged();
     void ClickCover();      // clicking the picture
     void DoubleClickChat(); // double-clicking the chat output
+    // The table closed: the picture lies over the chat again and its minute
+    // stops, so no timer outlives the table and the next one opens covered.
+    void ResetCover();
     bool CoverShown() const { return cover_.Shown(); }
     bool CoverEnabled() const { return !Muted(); }
     CoverPicture Picture() const { return Muted() ? CoverPicture::Mute : CoverPicture::Normal; }

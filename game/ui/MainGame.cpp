@@ -19,12 +19,15 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextOption>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace zolu {
 namespace {
@@ -115,6 +118,45 @@ class MenuPanel : public QFrame {
   private:
     QString title_;
     int look_ = 1;
+};
+
+// The picture over the chat output. The chat output gives up its bottom to
+// the writing-direction row, so the cover may be shorter than its picture: it
+// then leaves out rows just above the picture's bottom rim, where the art
+// keeps nothing but the panel.
+class CoverLabel : public QLabel {
+  public:
+    CoverLabel(std::function<void()> clicked, QWidget* parent)
+        : QLabel(parent), clicked_(std::move(clicked)) {
+        // A click on the muted (disabled) cover must not start a window drag.
+        setAttribute(Qt::WA_NoMousePropagation);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_();
+    }
+    void paintEvent(QPaintEvent*) override {
+        const QPixmap picture = pixmap();
+        if (picture.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const int w = width(), h = height(), ph = picture.height();
+        const int bottom = std::min(h / 2, std::min(ph, art::kChatCoverRim));
+        if (h >= ph) {
+            p.drawPixmap(rect(), picture);
+            return;
+        }
+        p.drawPixmap(QRect(0, 0, w, h - bottom), picture, QRect(0, 0, picture.width(), h - bottom));
+        p.drawPixmap(QRect(0, h - bottom, w, bottom), picture,
+                     QRect(0, ph - bottom, picture.width(), bottom));
+    }
+
+  private:
+    std::function<void()> clicked_;
 };
 
 MenuPanel* AsPanel(QFrame* frame) {
@@ -268,11 +310,20 @@ void MainGame::BuildHand() {
 }
 
 void MainGame::BuildChat() {
-    // The look's picture around the chat, under the chat's own controls.
-    chatPicture_ = new QLabel(this);
+    // The cover and its two pictures; it lies over the chat output (see PlaceControls).
+    normalPic_ = new QLabel(this);
+    normalPic_->setObjectName(QStringLiteral("NormalPic"));
+    normalPic_->hide();
+    mutePic_ = new QLabel(this);
+    mutePic_->setObjectName(QStringLiteral("MutePic"));
+    mutePic_->hide();
+    chatPicture_ = new CoverLabel(
+        [this] {
+            if (hooks_.chatCoverClicked) hooks_.chatCoverClicked();
+            chatMessageTXT_->setFocus(); // "Click to chat": the line is ready for typing
+        },
+        this);
     chatPicture_->setObjectName(QStringLiteral("RN8WChat"));
-    chatPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chatPicture_->lower();
 
     chatTXT_ = new QPlainTextEdit(this);
     chatTXT_->setObjectName(QStringLiteral("ChatTXT"));
@@ -281,6 +332,7 @@ void MainGame::BuildChat() {
     chatTXT_->setMaximumBlockCount(kChatLinesKept);
     chatTXT_->setFont(UiFont(12, false));
     chatTXT_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    chatTXT_->viewport()->installEventFilter(this);
 
     // The chat takes no longer text than the host passes on.
     chatMessageTXT_ = new ChatLine(static_cast<int>(kMaxChatText), this);
@@ -444,43 +496,13 @@ QPixmap TableBackground(int look, const TableLayout& L) {
     return back;
 }
 
-// The frame around the chat box and its input line: look 1 a thin gold double
-// rule, look 2 a brass-cornered slate.
-QPixmap PaintChatPicture(int look, const TableLayout& L) {
-    const QRect area = L.chatBox.united(L.chatLine).adjusted(-6, -6, 6, 6);
-    QPixmap picture(area.size());
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(picture.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (look == 2) {
-        p.setPen(QPen(QColor(70, 40, 10), 1.5));
-        p.setBrush(QColor(20, 46, 24, 150));
-        p.drawRoundedRect(box, 9, 9);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(214, 170, 84));
-        for (QPointF corner : {box.topLeft() + QPointF(6, 6), box.topRight() + QPointF(-6, 6),
-                               box.bottomLeft() + QPointF(6, -6), box.bottomRight() + QPointF(-6, -6)})
-            p.drawEllipse(corner, 2.5, 2.5);
-    } else {
-        // A gold double rule, the look's own edge.
-        p.setPen(QPen(QColor(232, 193, 90, 150), 1));
-        p.setBrush(QColor(6, 2, 30, 120));
-        p.drawRoundedRect(box, 9, 9);
-        p.setPen(QPen(QColor(232, 193, 90, 70), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 7, 7);
-    }
-    return picture;
-}
-
 } // namespace
 
 void MainGame::PaintLookPictures(int look, LookPictures& into) {
     look = look == 2 ? 2 : 1;
     const TableLayout& L = LayoutOf(look);
     into.MainPic = TableBackground(look, L);
-    into.ChatPic = PaintChatPicture(look, L);
+    into.ChatPic = art::ChatCover(look, L.chatBox.size(), false);
     into.ArrowPic = art::TurnArrow(look, QSize(L.arrowWidth, L.rowHeight - 4));
     auto text = [&](int set, const char* caption, QSize size) {
         into.sets[set] = art::TextButton(look, QString::fromLatin1(caption), size);
@@ -574,7 +596,7 @@ void MainGame::PaintLook() {
     for (const auto& [set, pics] : pictures.sets)
         if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
     SetBackground(pictures.MainPic);
-    chatPicture_->setPixmap(pictures.ChatPic);
+    normalPic_->setPixmap(pictures.ChatPic);
     for (QLabel* a : turnIMG_)
         a->setPixmap(pictures.ArrowPic);
 }
@@ -583,6 +605,11 @@ void MainGame::SetNewSizes(int look) {
     look_ = look == 2 ? 2 : 1;
     layout_ = &LayoutOf(look_);
     setFixedSize(layout_->window);
+    // The muted cover is not one of the pictures the look change exchanges;
+    // each look paints its own once.
+    QPixmap& muted = mutePictures_[static_cast<size_t>(look_ - 1)];
+    if (muted.isNull()) muted = art::ChatCover(look_, layout_->chatBox.size(), true);
+    mutePic_->setPixmap(muted);
     PaintColours();
     PlaceControls();
     ReplaceFrames();
@@ -684,10 +711,11 @@ void MainGame::PlaceControls() {
 
     chatTXT_->setGeometry(L.chatBox);
     chatMessageTXT_->setGeometry(L.chatLine);
-    chatPicture_->setGeometry(QRect(L.chatBox.united(L.chatLine).topLeft() - QPoint(6, 6),
-                                    L.chatBox.united(L.chatLine).size() + QSize(12, 12)));
     creditsCMD_->setGeometry(L.credits);
     PlaceChatDirection();
+    // Over the chat output alone; the menu frames open over it.
+    chatPicture_->setGeometry(chatTXT_->geometry());
+    chatPicture_->stackUnder(menuFRM_);
 
     // The menu's buttons: two columns under its title, Close at the bottom.
     const int w = FrameSize(menuFRM_).width();
@@ -863,7 +891,21 @@ void MainGame::DrawButtons(const TableView& view) {
 
     if (view.muted && !wasMuted_) chatMessageTXT_->clear();
     chatMessageTXT_->setReadOnly(view.muted);
+    chatMessageTXT_->setPlaceholderText(view.muted ? QStringLiteral("Chat is muted")
+                                                   : QStringLiteral("Type here and press Enter"));
     wasMuted_ = view.muted;
+    DrawChatCover(view.muted);
+}
+
+void MainGame::DrawChatCover(bool muted) {
+    const QPixmap& picture = (muted ? mutePic_ : normalPic_)->pixmap();
+    if (chatPicture_->pixmap().cacheKey() != picture.cacheKey()) chatPicture_->setPixmap(picture);
+    chatPicture_->setEnabled(!muted);
+    if (muted) chatPicture_->show(); // a muted chat stays covered
+}
+
+void MainGame::SetChatCoverShown(bool shown) {
+    chatPicture_->setVisible(shown || table_.View().muted);
 }
 
 // ---- menus and chat -------------------------------------------------------------------
@@ -911,6 +953,13 @@ void MainGame::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+bool MainGame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chatTXT_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        hooks_.chatDoubleClicked)
+        hooks_.chatDoubleClicked();
+    return FramelessWindow::eventFilter(watched, event);
+}
+
 void MainGame::closeEvent(QCloseEvent* event) {
     // The table is never closed by the window system: leaving goes back to the lobby.
     event->ignore();
@@ -931,9 +980,11 @@ void MainGame::AppendChat(std::string_view line) {
     chatTXT_->appendPlainText(FromWire(line));
     QScrollBar* bar = chatTXT_->verticalScrollBar();
     bar->setValue(bar->maximum());
+    if (hooks_.chatOutputChanged) hooks_.chatOutputChanged();
 }
 
 void MainGame::ClearChat() {
+    // A new table's empty chat: nobody has said anything, so the cover stays.
     chatTXT_->clear();
     chatMessageTXT_->clear();
 }

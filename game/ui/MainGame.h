@@ -61,7 +61,12 @@ class MainGame : public FramelessWindow, public TableObserver {
         std::function<void()> options;                                // OptionsCMD (host)
         std::function<std::string()> serverInfoText;           // ServerInfoCMD (client): the host's text
         std::function<void(const std::string& line)> chatLine; // Enter in ChatMessageTXT
-        std::function<void()> leaveTable;                      // XButton or closing the window
+        // The picture over the chat (RN8WChat): the chat decides when it shows
+        // and answers with SetChatCoverShown.
+        std::function<void()> chatCoverClicked;  // clicking RN8WChat
+        std::function<void()> chatDoubleClicked; // double-clicking ChatTXT
+        std::function<void()> chatOutputChanged; // the text of ChatTXT changed
+        std::function<void()> leaveTable;        // XButton or closing the window
         // The table's calls that belong to others.
         std::function<void(std::string_view soundName)> playSound;
         std::function<void()> tableShown; // the table opened: hide the lobby
@@ -91,7 +96,13 @@ class MainGame : public FramelessWindow, public TableObserver {
     static void PaintLookPictures(int look, LookPictures& into);
     // The control that shows store set `set`, or null when it is not the table's.
     PicCom* SkinControl(int set) const;
-    QLabel* ChatPicture() const { return chatPicture_; }
+    // The cover's normal picture (NormalPic), the one the look change
+    // exchanges as the chat picture; the cover shows it unless muted.
+    QLabel* ChatPicture() const { return normalPic_; }
+    // The picture over the chat output and its muted picture.
+    QLabel* RN8WChat() const { return chatPicture_; }
+    QLabel* MutePic() const { return mutePic_; }
+    void SetChatCoverShown(bool shown);
     QLabel* TurnIMG(int seat) const;
 
     // Opens the credits window (the credits hook): plain, or with the hidden
@@ -148,6 +159,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     void UpdateOnlineGame() override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -170,6 +182,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     void AfterMenuAction();
     void SendChatLine();
     void UpdateKickButton();
+    void DrawChatCover(bool muted);
     const QPixmap& CardPixmap(CardIndex card);
 
     Table& table_;
@@ -203,7 +216,10 @@ class MainGame : public FramelessWindow, public TableObserver {
     QLabel* colorChangerLBL_ = nullptr;
     PicCom* menuCMD_ = nullptr;
     PicCom* creditsCMD_ = nullptr;
-    QLabel* chatPicture_ = nullptr;
+    QLabel* chatPicture_ = nullptr; // RN8WChat
+    QLabel* normalPic_ = nullptr;   // hidden holders of its two pictures
+    QLabel* mutePic_ = nullptr;
+    std::array<QPixmap, 2> mutePictures_{}; // of look 1 and look 2
     QPlainTextEdit* chatTXT_ = nullptr;
     ChatLine* chatMessageTXT_ = nullptr;
 

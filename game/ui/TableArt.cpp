@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 
 namespace zolu::art {
@@ -143,7 +144,116 @@ QPixmap PaintSign(int look, QSize size, State state) {
     return QPixmap::fromImage(img);
 }
 
+// A speech bubble with its tail at the lower left, centred on `centre`.
+QPainterPath Bubble(QPointF centre, double width, double height) {
+    const QRectF body(centre.x() - width / 2, centre.y() - height / 2, width, height * 0.78);
+    QPainterPath bubble;
+    bubble.addRoundedRect(body, height * 0.26, height * 0.26);
+    QPainterPath tail;
+    const double x = body.left() + width * 0.22, y = body.bottom() - 2;
+    tail.moveTo(x, y);
+    tail.lineTo(x - width * 0.08, centre.y() + height / 2);
+    tail.lineTo(x + width * 0.16, y);
+    tail.closeSubpath();
+    return bubble.united(tail);
+}
+
 } // namespace
+
+QPixmap ChatCover(int look, QSize size, bool muted) {
+    QImage img = Canvas(size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const bool felt = IsFelt(look);
+    const QRectF box = QRectF(0, 0, size.width(), size.height()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // What shows when the cover is at its shortest, above its bottom rim.
+    const QRectF face(box.left(), box.top(), box.width(),
+                      std::max(40.0, box.height() - kChatCoverSpare - kChatCoverRim));
+
+    // The panel: the look's cloth, dimmed, and greyer while muted.
+    QColor top = felt ? QColor(30, 74, 36) : QColor(34, 20, 104);
+    QColor bottom = felt ? QColor(12, 40, 18) : QColor(10, 4, 46);
+    if (muted) {
+        top = felt ? QColor(54, 60, 54) : QColor(52, 48, 72);
+        bottom = felt ? QColor(26, 30, 26) : QColor(22, 20, 34);
+    }
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0.0, top);
+    fill.setColorAt(1.0, bottom);
+    const QColor rim = muted ? QColor(150, 146, 160) : felt ? QColor(214, 170, 84) : QColor(232, 193, 90);
+    p.setPen(QPen(rim, 1.2));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, 7, 7);
+    p.setPen(QPen(QColor(rim.red(), rim.green(), rim.blue(), 70), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(3, 3, -3, -3), 5, 5);
+
+    // A soft light behind the bubble.
+    const double unit = std::min(face.width() / 5.0, face.height() / 3.4);
+    const QPointF centre(face.center().x(), face.top() + face.height() * 0.40);
+    QRadialGradient glow(centre, unit * 1.9);
+    const QColor light = muted ? QColor(200, 200, 210) : felt ? QColor(255, 232, 150) : QColor(255, 214, 110);
+    glow.setColorAt(0.0, QColor(light.red(), light.green(), light.blue(), muted ? 40 : 70));
+    glow.setColorAt(1.0, QColor(light.red(), light.green(), light.blue(), 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, unit * 1.9, unit * 1.9);
+
+    // The bubble, with three dots of someone typing.
+    // Smaller while muted, to sit inside the ring that strikes it through.
+    const double scale = muted ? 0.8 : 1.0;
+    const QPainterPath bubble = Bubble(centre, unit * 2.2 * scale, unit * 1.6 * scale);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawPath(bubble.translated(1.5, 2));
+    QLinearGradient body(centre - QPointF(0, unit), centre + QPointF(0, unit));
+    if (muted) {
+        body.setColorAt(0.0, QColor(170, 170, 178));
+        body.setColorAt(1.0, QColor(110, 110, 120));
+    } else {
+        body.setColorAt(0.0, felt ? QColor(255, 240, 180) : QColor(255, 244, 200));
+        body.setColorAt(1.0, felt ? QColor(222, 170, 70) : QColor(236, 184, 70));
+    }
+    p.setBrush(body);
+    p.setPen(QPen(muted ? QColor(60, 60, 70) : felt ? QColor(92, 56, 16) : QColor(90, 50, 0), 1.4));
+    p.drawPath(bubble);
+    const QPointF dots = bubble.boundingRect().center() - QPointF(0, unit * 0.16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(muted ? QColor(70, 70, 80) : felt ? QColor(70, 40, 8) : QColor(60, 30, 90));
+    for (int i = -1; i <= 1; ++i)
+        p.drawEllipse(dots + QPointF(i * unit * 0.5 * scale, 0), unit * 0.14 * scale, unit * 0.14 * scale);
+
+    if (muted) {
+        // Struck through: a red ring and bar over the bubble.
+        const double r = unit * 1.02;
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 110), unit * 0.2 + 2));
+        p.drawEllipse(centre, r, r);
+        p.setPen(QPen(QColor(214, 48, 40), unit * 0.2, Qt::SolidLine, Qt::FlatCap));
+        p.drawEllipse(centre, r, r);
+        const QPointF d(r * 0.7071, r * 0.7071);
+        p.drawLine(centre - d, centre + d);
+    }
+
+    // The caption under the motif, and a smaller word on what the cover does.
+    const double captionTop = centre.y() + unit * 1.15;
+    const QRectF caption(face.left() + 8, captionTop, face.width() - 16, 22);
+    p.setFont(Bold(std::clamp(static_cast<int>(unit * 0.42), 12, 17)));
+    const QString title = muted ? QStringLiteral("Chat is muted") : QStringLiteral("Click to chat");
+    p.setPen(QColor(0, 0, 0, 140));
+    p.drawText(caption.translated(1, 1), Qt::AlignHCenter | Qt::AlignTop, title);
+    p.setPen(muted ? QColor(236, 150, 140) : felt ? QColor(246, 212, 126) : QColor(240, 208, 120));
+    p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, title);
+    QFont small = Bold(10);
+    small.setBold(false);
+    p.setFont(small);
+    p.setPen(muted ? QColor(190, 186, 200) : felt ? QColor(200, 220, 190) : QColor(190, 182, 230));
+    const QString hint = muted ? QStringLiteral("Lines from the table still arrive underneath")
+                               : QStringLiteral("Double-click the chat to cover it again");
+    p.drawText(caption.translated(0, 19), Qt::AlignHCenter | Qt::AlignTop, hint);
+    p.end();
+    return QPixmap::fromImage(img);
+}
 
 QPixmap TurnArrow(int look, QSize size) {
     QImage img = Canvas(size);

@@ -104,6 +104,10 @@ void TableWiring::OpenFrame(QWidget* frame) {
 
 void TableWiring::AddHooks(MainGame::Hooks& hooks) {
     hooks.chatLine = [this](const std::string& line) { talk_->GetChat().SendChatLine(line); };
+    hooks.chatCoverClicked = [this] { talk_->GetChat().ClickCover(); };
+    hooks.chatDoubleClicked = [this] { talk_->GetChat().DoubleClickChat(); };
+    hooks.chatOutputChanged = [this] { talk_->GetChat().ChatTextChanged(); };
+    ChatChanged();
     hooks.kickEntries = [this] { return talk_->KickEntries(); };
     hooks.kick = [this](const std::string& entry, bool ban) { talk_->Kick(entry, ban); };
     hooks.spectate = [this] { talk_->Spectate().PressSpec(); };
@@ -134,6 +138,11 @@ void TableWiring::StopMusic() {
     audio_->Music().StopPlayer();
 }
 
+void TableWiring::TableClosed() {
+    StopMusic();
+    talk_->GetChat().ResetCover();
+}
+
 // ---- what the chat asks of the window ---------------------------------------------------
 
 void TableWiring::Beep() {
@@ -146,6 +155,12 @@ void TableWiring::ShowNotice(std::string_view text) {
 
 void TableWiring::ShowVuzar() {
     window_.OpenCredits(true);
+}
+
+void TableWiring::ChatChanged() {
+    // The muted picture and the locked line follow the table's own state; the
+    // chat tells whether the cover lies over the chat output.
+    if (talk_) window_.SetChatCoverShown(talk_->GetChat().CoverShown());
 }
 
 } // namespace zolu

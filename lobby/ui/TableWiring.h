@@ -58,7 +58,8 @@ class TableWiring final : public QObject, private ChatEvents {
     TableWiring(const TableWiring&) = delete;
     TableWiring& operator=(const TableWiring&) = delete;
 
-    // Sets the window's hooks for the chat line, the kick frame, spectating,
+    // Sets the window's hooks for the chat line and the picture over the
+    // chat (its timer is one of the program's table timers), the kick frame, spectating,
     // the server information, sounds and music. Hooks the program set before
     // are kept; tableShown is run after the talk learns that the table opened.
     void AddHooks(MainGame::Hooks& hooks);
@@ -70,6 +71,9 @@ class TableWiring final : public QObject, private ChatEvents {
     void StartMusic();
     // Back to the lobby: the music stops.
     void StopMusic();
+    // Back to the lobby: the music stops and the picture lies over the chat
+    // again, its timer stopped.
+    void TableClosed();
 
     TableTalk& Talk() { return *talk_; }
     TableAudio& Audio() { return *audio_; }
@@ -83,6 +87,7 @@ class TableWiring final : public QObject, private ChatEvents {
     void Beep() override;
     void ShowNotice(std::string_view text) override;
     void ShowVuzar() override;
+    void ChatChanged() override;
 
     MainGame& window_;
     ClientHandler& client_;

@@ -218,8 +218,8 @@ void ZoluProgram::LoadLobby() {
     peers.closeProgram = [this] { CloseProgram(); };
     online_->FillPeers(peers);
     peers.playSound = [this](const std::string& soundName) { PlaySound(soundName); };
-    peers.stopMusic = [this] {
-        if (tableWiring_) tableWiring_->StopMusic();
+    peers.stopMusic = [this] { // on every return to the lobby
+        if (tableWiring_) tableWiring_->TableClosed();
     };
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
     online_->JoinLobby(*lobby_);

@@ -95,6 +95,14 @@ int main(int argc, char** argv) {
         window.SetLook(look);
         app.processEvents();
         ok &= Save(window, QStringLiteral("%1/table-look%2.png").arg(out).arg(look));
+        // The chat uncovered, then muted under its muted picture.
+        window.SetChatCoverShown(false);
+        app.processEvents();
+        ok &= Save(window, QStringLiteral("%1/table-look%2-chat.png").arg(out).arg(look));
+        h.table.SetMuted(true);
+        app.processEvents();
+        ok &= Save(window, QStringLiteral("%1/table-look%2-muted.png").arg(out).arg(look));
+        h.table.SetMuted(false);
         // The menu opened over the chat.
         if (auto* menu = window.findChild<QWidget*>(QStringLiteral("MenuFRM"))) {
             menu->show();

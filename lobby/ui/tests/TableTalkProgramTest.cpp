@@ -1,23 +1,27 @@
 // Two whole programs on loopback: what the host does in its table window -
 // chat, the kick frame, the sound and skin menus - reaches the guest's copy.
 #include "game/ManualTimers.h"
+#include "game/protocol/Messages.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/WholeSkin.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace zolu;
@@ -222,6 +226,136 @@ TEST(TableTalkProgram, SoundSkinAndChatDirectionMenusSitInTheTableWindow) {
             host.Press("ChangeENG");
         EXPECT_FALSE(host.Window().ChatRightToLeft());
     }
+}
+
+void SendMouse(QWidget* target, QEvent::Type type) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void Click(QWidget* target) {
+    SendMouse(target, QEvent::MouseButtonPress);
+    SendMouse(target, QEvent::MouseButtonRelease);
+}
+
+TEST(TableTalkProgram, ThePictureOverTheChatComesBackAfterAQuietMinuteAndShowsWhenMuted) {
+    Program host, guest;
+    host.program->Session().Con().ChangePort(0);
+    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.program->Lobby()->HostCMDClick();
+    ASSERT_TRUE(host.Window().isVisible());
+    EXPECT_TRUE(host.Window().RN8WChat()->isVisible()) << "the cover lies over a new table's chat";
+    HostAndJoin(host, guest);
+
+    MainGame& window = guest.Window();
+    QLabel* cover = window.RN8WChat();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->objectName(), QStringLiteral("RN8WChat"));
+    auto* input = guest.Find<QLineEdit>("ChatMessageTXT");
+    auto* output = guest.Find<QPlainTextEdit>("ChatTXT");
+    // It lies over the chat output, not over the line one types into.
+    EXPECT_TRUE(cover->geometry().intersects(output->geometry()));
+    EXPECT_FALSE(cover->geometry().intersects(input->geometry()));
+
+    const QImage normal = window.ChatPicture()->pixmap().toImage();
+    const QImage muted = window.MutePic()->pixmap().toImage();
+    ASSERT_FALSE(normal.isNull());
+    ASSERT_NE(normal, muted);
+    QImage otherLook;
+    auto hostSays = [&](const std::string& line) {
+        host.Say(line);
+        ASSERT_TRUE(WaitFor([&] { return guest.Chat().find("Dana: " + line) != std::string::npos; }))
+            << guest.Chat();
+    };
+    auto tell = [&](proto::Tag tag, bool mutedNow) {
+        host.program->Session().Con().SendData(proto::Bare(tag), 1);
+        ASSERT_TRUE(WaitFor([&] { return guest.GetTable().Muted() == mutedNow; }));
+    };
+    auto changeLook = [&] {
+        WholeSkin& looks = *guest.program->Looks();
+        ASSERT_TRUE(looks.ChangeWholeSkin(looks.Shown() == 2 ? 1 : 2));
+    };
+
+    enum class Picture { Normal, Muted, OtherLook };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+        Picture picture;
+    };
+    const Step steps[] = {
+        {"quiet since the join", [] {}, true, Picture::Normal},
+        {"a line from the host", [&] { hostSays("hello"); }, false, Picture::Normal},
+        {"59 999 ms of quiet", [&] { guest.timers->Advance(59999); }, false, Picture::Normal},
+        {"a full minute of quiet", [&] { guest.timers->Advance(1); }, true, Picture::Normal},
+        {"a click on the picture", [&] { Click(cover); }, false, Picture::Normal},
+        {"half a minute later", [&] { guest.timers->Advance(30000); }, false, Picture::Normal},
+        {"a line restarts the minute", [&] { hostSays("again"); }, false, Picture::Normal},
+        {"59 999 ms after that line", [&] { guest.timers->Advance(59999); }, false, Picture::Normal},
+        {"a double click on the chat", [&] { SendMouse(output->viewport(), QEvent::MouseButtonDblClick); },
+         true, Picture::Normal},
+        {"a click, then a double click at once",
+         [&] {
+             Click(cover);
+             SendMouse(output->viewport(), QEvent::MouseButtonDblClick);
+         },
+         true, Picture::Normal},
+        {"the double click stopped the minute",
+         [&] { EXPECT_EQ(guest.timers->UntilNext(), -1) << "no table timer runs between rounds"; }, true,
+         Picture::Normal},
+        {"a click hides it again", [&] { Click(cover); }, false, Picture::Normal},
+        {"muted by the host with a line half typed",
+         [&] {
+             input->setText(QStringLiteral("half a"));
+             tell(proto::Tag::DontTalk, true);
+         },
+         true, Picture::Muted},
+        {"a line arrives while muted", [&] { hostSays("under the cover"); }, true, Picture::Muted},
+        {"a click on the muted picture", [&] { Click(cover); }, true, Picture::Muted},
+        {"unmuted", [&] { tell(proto::Tag::WellTalk, false); }, true, Picture::Normal},
+        {"the other look", [&] { changeLook(); }, true, Picture::OtherLook},
+        {"a line in the other look", [&] { hostSays("new look"); }, false, Picture::OtherLook},
+        {"back to the first look", [&] { changeLook(); }, false, Picture::Normal},
+        {"a minute later in it", [&] { guest.timers->Advance(60000); }, true, Picture::Normal},
+        {"a line, then back to the lobby",
+         [&] {
+             hostSays("bye");
+             guest.Press("XButton");
+             ASSERT_FALSE(window.isVisible());
+             EXPECT_EQ(guest.timers->UntilNext(), -1) << "the minute ends with the table";
+         },
+         true, Picture::Normal},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(!cover->isHidden(), step.shown);
+        const QImage shownPicture = cover->pixmap().toImage();
+        const bool isMuted = step.picture == Picture::Muted;
+        EXPECT_EQ(cover->isEnabled(), !isMuted);
+        EXPECT_EQ(input->isReadOnly(), isMuted);
+        if (isMuted) EXPECT_TRUE(input->text().isEmpty());
+        switch (step.picture) {
+        case Picture::Normal:
+            EXPECT_EQ(shownPicture, normal);
+            break;
+        case Picture::Muted:
+            EXPECT_EQ(shownPicture, muted);
+            break;
+        case Picture::OtherLook:
+            // The look change trades the normal picture with the store's.
+            if (otherLook.isNull()) otherLook = shownPicture;
+            EXPECT_EQ(shownPicture, otherLook);
+            EXPECT_NE(shownPicture, normal);
+            EXPECT_EQ(window.ChatPicture()->pixmap().toImage(), shownPicture);
+            EXPECT_NE(window.MutePic()->pixmap().toImage(), muted) << "the muted picture follows the look";
+            break;
+        }
+    }
+    EXPECT_NE(guest.Chat().find("Dana: under the cover"), std::string::npos);
 }
 
 } // namespace
