@@ -18,7 +18,7 @@ class MenuPanel : public QFrame {
     Q_OBJECT
 
   public:
-    static constexpr QSize kSize{284, 252};
+    static constexpr QSize kSize{284, 219};
     static constexpr QSize kButtonSize{164, 28};
 
     MenuPanel(const QString& objectName, const QString& title, QWidget* parent);
