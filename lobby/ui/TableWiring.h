@@ -22,6 +22,7 @@ class HostHandler;
 class SkinMenu;
 class SoundAndSkinPanel;
 class SoundMenu;
+class WholeSkin;
 class TableAudio;
 struct ConfigModel;
 struct GameSettings;
@@ -70,6 +71,10 @@ class TableWiring final : public QObject, private ChatEvents {
     void StartMusic();
     // Back to the lobby: the music stops.
     void StopMusic();
+
+    // The sound and skin menus' close buttons (store sets 29 and 30) take
+    // their pictures from the look change from now on, like the table's own buttons.
+    void JoinLooks(WholeSkin& looks);
 
     TableTalk& Talk() { return *talk_; }
     TableAudio& Audio() { return *audio_; }

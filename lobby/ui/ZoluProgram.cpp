@@ -291,6 +291,7 @@ void ZoluProgram::ConnectLooks() {
         wholeSkin_->AddButton(13, panel->SearchGameButton(), &SearchPanel::SearchButtonPictures);
         wholeSkin_->AddButton(14, panel->CancelSearchButton(), &SearchPanel::CancelButtonPictures);
     }
+    if (tableWiring_) tableWiring_->JoinLooks(*wholeSkin_);
     if (Options* options = online_->OptionsWindow()) {
         wholeSkin_->AddBackground(
             &SinglePictures::OptionsPic, [options](int look) { return options->PaintPicture(look); },

@@ -102,9 +102,14 @@ void MenuPanel::SetLook(int look) {
     setStyleSheet(MenuPanelStyle(look_));
     PaintBoxes(this, look_);
     for (const Button& b : buttons_)
-        Paint(b);
+        if (b.painted) Paint(b);
     LookChanged();
     update();
+}
+
+void MenuPanel::HandPicturesToLookChange(PicCom* button) {
+    for (Button& b : buttons_)
+        if (b.button == button) b.painted = false;
 }
 
 void MenuPanel::paintEvent(QPaintEvent*) {
