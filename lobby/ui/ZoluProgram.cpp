@@ -298,6 +298,8 @@ void ZoluProgram::ConnectLooks() {
             [options] { return options->Picture(); },
             [options](const QPixmap& p) { options->SetPicture(p); });
         wholeSkin_->AddFollower([options](int16_t look) { options->SetNewSizes(look); });
+        wholeSkin_->AddButton(38, options->CancelCMD(), &Options::CancelPictures);
+        wholeSkin_->AddButton(39, options->OKCMD(), &Options::OKPictures);
     }
 }
 

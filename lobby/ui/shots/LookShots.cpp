@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
         &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
         [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
     looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
+    looks.AddButton(38, options.CancelCMD(), &Options::CancelPictures);
+    looks.AddButton(39, options.OKCMD(), &Options::OKPictures);
 
     for (int look : {1, 2}) {
         if (look == 2 && !looks.ChangeWholeSkin(2)) {

@@ -473,9 +473,11 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
     EXPECT_TRUE(menu->isHidden());
     EXPECT_EQ(looks.ControlOf(29), soundMenu->CloseMusicCMD());
     EXPECT_EQ(looks.ControlOf(30), skinMenu->CloseSkinsCMD());
-    // Only the options dialog's OK and Cancel are no image buttons.
+    Options& options = *program.Online().OptionsWindow();
+    EXPECT_EQ(looks.ControlOf(38), options.CancelCMD());
+    EXPECT_EQ(looks.ControlOf(39), options.OKCMD());
     for (int set = 1; set <= NewSkin::kSets; ++set)
-        EXPECT_EQ(looks.ControlOf(set) == nullptr, set == 38 || set == 39) << set;
+        EXPECT_NE(looks.ControlOf(set), nullptr) << set;
 
     const std::map<int, LookPictures> fresh = {{1, looks.PicturesOf(1)}, {2, looks.PicturesOf(2)}};
     std::map<int, std::map<QString, QImage>> seen; // by look: every button of the table
