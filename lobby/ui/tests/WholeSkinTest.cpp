@@ -490,6 +490,7 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
             if (!control) continue;
             SCOPED_TRACE(control->objectName().toStdString());
             EXPECT_EQ(Up(*control), fresh.at(look).sets.at(set).up.toImage()) << set;
+            EXPECT_EQ(control->PicUp().size(), control->size()) << set << " is laid out for the other look";
             if (looks.Store())
                 EXPECT_EQ(Up(looks.Store()->SkinButton(set)), fresh.at(other).sets.at(set).up.toImage())
                     << set;
