@@ -243,6 +243,9 @@ int main(int argc, char** argv) {
         ok = ShootMenus(table, out, n) && ok;
         options.show();
         ok = Save(options, out, QStringLiteral("options_look%1.png").arg(n)) && ok;
+        controller.Open(OptionsPanel::Connection, "Connection Options");
+        ok = Save(options, out, QStringLiteral("options_look%1_connection.png").arg(n)) && ok;
+        controller.Open(OptionsPanel::Game, "Game Options");
         table.HistoryWindow().show();
         ok = Save(table.HistoryWindow(), out, QStringLiteral("history_look%1.png").arg(n)) && ok;
         credits.UnShowVuzar();
