@@ -77,7 +77,7 @@ const TableLayout kLook2{
     .colorGap = 8,
     .menuButton = {708, 452, 192, 32},
     .menuStart = {20, 40},
-    .menuFrame = {280, 217},
+    .menuFrame = {284, 219}, // the sound and skin menus fill it whole
     .seatLabelColor = {73, 104, 63},
 };
 

@@ -9,6 +9,7 @@
 #include "game/sound/ui/SkinMenu.h"
 #include "game/sound/ui/SoundMenu.h"
 #include "game/sound/ui/TableMenus.h"
+#include "lobby/ui/WholeSkin.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
 #include "ui/Messages.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFrame>
 
+#include <tuple>
 #include <utility>
 
 namespace zolu {
@@ -93,6 +95,21 @@ void TableWiring::FollowLook(int look) {
     if (chatDirection_) {
         chatDirection_->SetLook(look);
         window_.SetChatDirectionRow(chatDirection_); // its size follows the look
+    }
+}
+
+void TableWiring::JoinLooks(WholeSkin& looks) {
+    constexpr int kCloseMusicSet = 29;
+    constexpr int kCloseSkinsSet = 30;
+    const auto close = [](int look) { return art::CloseButton(look); };
+    for (const auto& [set, panel, button] :
+         {std::tuple<int, MenuPanel*, PicCom*>{kCloseMusicSet, soundMenu_.data(),
+                                               soundMenu_->CloseMusicCMD()},
+          std::tuple<int, MenuPanel*, PicCom*>{kCloseSkinsSet, skinMenu_.data(),
+                                               skinMenu_->CloseSkinsCMD()}}) {
+        // The panel painted the look shown; a store made later keeps the other.
+        panel->HandPicturesToLookChange(button);
+        looks.AddButton(set, button, close);
     }
 }
 

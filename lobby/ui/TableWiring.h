@@ -22,6 +22,7 @@ class HostHandler;
 class SkinMenu;
 class SoundAndSkinPanel;
 class SoundMenu;
+class WholeSkin;
 class TableAudio;
 struct ConfigModel;
 struct GameSettings;
@@ -74,6 +75,10 @@ class TableWiring final : public QObject, private ChatEvents {
     // Back to the lobby: the music stops and the picture lies over the chat
     // again, its timer stopped.
     void TableClosed();
+
+    // The sound and skin menus' close buttons (store sets 29 and 30) take
+    // their pictures from the look change from now on, like the table's own buttons.
+    void JoinLooks(WholeSkin& looks);
 
     TableTalk& Talk() { return *talk_; }
     TableAudio& Audio() { return *audio_; }

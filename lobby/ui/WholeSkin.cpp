@@ -73,6 +73,10 @@ PicCom* WholeSkin::ControlOf(int set) const {
 }
 
 std::unique_ptr<NewSkin> WholeSkin::MakeStore(int look) const {
+    return std::make_unique<NewSkin>(PicturesOf(look));
+}
+
+LookPictures WholeSkin::PicturesOf(int look) const {
     LookPictures pictures;
     PreGame::PaintLookPictures(look, pictures);
     MainGame::PaintLookPictures(look, pictures);
@@ -82,7 +86,7 @@ std::unique_ptr<NewSkin> WholeSkin::MakeStore(int look) const {
         if (background.picture) pictures.*(background.slot) = background.picture(look);
     pictures.HistoryPic = HistoryBackground(look);
     pictures.CreditsPic = Credits::BackgroundOf(look);
-    return std::make_unique<NewSkin>(pictures);
+    return pictures;
 }
 
 bool WholeSkin::ChangeWholeSkin(int16_t n) {
@@ -132,7 +136,15 @@ void WholeSkin::ExchangePictures(NewSkin& store) {
         background.apply(shown);
     }
     if (windows_.credits) store.SwapPicture(windows_.credits->CreditsPic(), store.CreditsPic);
-    if (windows_.history) SwapBackground(store, *windows_.history, store.HistoryPic);
+    if (windows_.history) {
+        SwapBackground(store, *windows_.history, store.HistoryPic);
+        // The history's close button has no store set: the other look's
+        // pictures wait here, painted the first time they are needed.
+        PicCom& close = *windows_.history->CloseHistoryCMD();
+        const art::ButtonPictures incoming = historyClose_.value_or(art::CloseButton(shown_ == 2 ? 1 : 2));
+        historyClose_ = art::ButtonPictures{close.PicUp(), close.PicDown(), close.PicDis()};
+        close.SetPictures(incoming.up, incoming.down, incoming.dis);
+    }
 }
 
 void WholeSkin::SetNewSizes(int16_t n) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -67,6 +68,11 @@ class WholeSkin {
     // also lets the store go; it is made afresh by the next change.
     bool ChangeFromMenu(int16_t n);
 
+    // The control that shows store set `set`, or null when this build has none.
+    PicCom* ControlOf(int set) const;
+    // Every picture of look n as the store holds it when it keeps that look.
+    LookPictures PicturesOf(int look) const;
+
     int16_t Shown() const { return shown_; }
     NewSkin* Store() const { return store_.get(); }
 
@@ -83,7 +89,6 @@ class WholeSkin {
         std::function<void(const QPixmap&)> apply;
     };
 
-    PicCom* ControlOf(int set) const;
     std::unique_ptr<NewSkin> MakeStore(int look) const;
     void ExchangePictures(NewSkin& store);
 
@@ -94,6 +99,7 @@ class WholeSkin {
     std::vector<Background> backgrounds_;
     std::vector<std::function<void(int16_t)>> followers_;
     std::unique_ptr<NewSkin> store_;
+    std::optional<art::ButtonPictures> historyClose_; // the look not shown
     int16_t shown_ = 1;
 };
 

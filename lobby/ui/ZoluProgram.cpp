@@ -291,12 +291,15 @@ void ZoluProgram::ConnectLooks() {
         wholeSkin_->AddButton(13, panel->SearchGameButton(), &SearchPanel::SearchButtonPictures);
         wholeSkin_->AddButton(14, panel->CancelSearchButton(), &SearchPanel::CancelButtonPictures);
     }
+    if (tableWiring_) tableWiring_->JoinLooks(*wholeSkin_);
     if (Options* options = online_->OptionsWindow()) {
         wholeSkin_->AddBackground(
             &SinglePictures::OptionsPic, [options](int look) { return options->PaintPicture(look); },
             [options] { return options->Picture(); },
             [options](const QPixmap& p) { options->SetPicture(p); });
         wholeSkin_->AddFollower([options](int16_t look) { options->SetNewSizes(look); });
+        wholeSkin_->AddButton(38, options->CancelCMD(), &Options::CancelPictures);
+        wholeSkin_->AddButton(39, options->OKCMD(), &Options::OKPictures);
     }
 }
 

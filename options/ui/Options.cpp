@@ -129,9 +129,12 @@ Options::Options(OptionsController& controller, QWidget* parent)
     for (QWidget* page : pages_)
         panels_->addWidget(page);
 
-    ok_ = MakeButton("OKCMD", "OK", body_);
-    ok_->setDefault(true);
-    cancel_ = MakeButton("CancelCMD", "Cancel", body_);
+    ok_ = new PicCom(body_);
+    ok_->setObjectName(QStringLiteral("OKCMD"));
+    cancel_ = new PicCom(body_);
+    cancel_->setObjectName(QStringLiteral("CancelCMD"));
+    for (PicCom* button : {ok_, cancel_})
+        button->setFixedSize(kOkSize);
     okRow_ = new QHBoxLayout;
     okRow_->setSpacing(8);
 
@@ -141,8 +144,8 @@ Options::Options(OptionsController& controller, QWidget* parent)
     body->addWidget(panels_, 1);
     body->addLayout(okRow_);
 
-    connect(ok_, &QPushButton::clicked, this, [this] { controller_.OKCMD(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { controller_.CancelCMD(); });
+    connect(ok_, &PicCom::Click, this, [this] { controller_.OKCMD(); });
+    connect(cancel_, &PicCom::Click, this, [this] { controller_.CancelCMD(); });
 
     SetLook(1);
     controller_.SetView(this);
@@ -393,6 +396,17 @@ int Options::SelectedRow(const QListWidget* list) {
 void Options::SetLook(int look) {
     SetNewSizes(look);
     SetPicture(PaintPicture(look_));
+    for (const auto& [button, pictures] :
+         {std::pair{ok_, OKPictures(look_)}, std::pair{cancel_, CancelPictures(look_)}})
+        button->SetPictures(pictures.up, pictures.down, pictures.dis);
+}
+
+art::ButtonPictures Options::OKPictures(int look) {
+    return art::TextButton(look, QStringLiteral("OK"), kOkSize);
+}
+
+art::ButtonPictures Options::CancelPictures(int look) {
+    return art::TextButton(look, QStringLiteral("Cancel"), kOkSize);
 }
 
 void Options::SetNewSizes(int look) {
@@ -533,7 +547,7 @@ void Options::ShowState() {
     winModeFrame_->setEnabled(controller_.WinModeEnabled());
     gameModeFrame_->setEnabled(controller_.GameModeEnabled());
     proxySettings_->setEnabled(controller_.ProxySettingsEnabled());
-    ok_->setEnabled(controller_.OKEnabled());
+    ok_->SetEnabled(controller_.OKEnabled());
     panels_->setCurrentWidget(pages_[At(controller_.VisiblePanel())]);
 
     const auto fill = [](QListWidget* list, const std::vector<std::string>& entries) {

@@ -3,6 +3,7 @@
 #include "options/OptionsController.h"
 #include "options/OptionsTarget.h"
 #include "ui/FramelessWindow.h"
+#include "ui/WindowArt.h"
 
 #include <QPixmap>
 
@@ -40,6 +41,14 @@ class Options : public FramelessWindow, public OptionsView {
     // The look's colours and places without its background picture: the
     // program's look change exchanges the picture itself.
     void SetNewSizes(int look);
+    // OKCMD and CancelCMD are picture buttons: their pictures of a look. The
+    // program's look change trades them with its picture store; SetLook paints them.
+    static constexpr QSize kOkSize{96, 28};
+    static art::ButtonPictures OKPictures(int look);
+    static art::ButtonPictures CancelPictures(int look);
+    PicCom* OKCMD() const { return ok_; }
+    PicCom* CancelCMD() const { return cancel_; }
+
     // The background picture of a look, at the window's size.
     QPixmap PaintPicture(int look) const;
     const QPixmap& Picture() const { return picture_; }
@@ -89,8 +98,8 @@ class Options : public FramelessWindow, public OptionsView {
     QGroupBox* proxySettings_ = nullptr;
     QListWidget* ipList_ = nullptr;
     QListWidget* banList_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
+    PicCom* ok_ = nullptr;
+    PicCom* cancel_ = nullptr;
     QHBoxLayout* okRow_ = nullptr;
 };
 

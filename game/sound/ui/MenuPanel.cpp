@@ -24,10 +24,12 @@ struct PanelColours {
 };
 
 PanelColours ColoursOf(int look) {
+    // The plates of the table's own menu and kick frames, so that every frame
+    // opened at the menu's spot looks one of a kind.
     if (look == 2)
-        return {QColor(52, 104, 56), QColor(18, 50, 24),    QColor(196, 160, 84), QColor(250, 236, 196),
+        return {QColor(92, 58, 28),  QColor(58, 34, 14),    QColor(214, 170, 84), QColor(246, 212, 126),
                 QColor(76, 133, 78), QColor(255, 255, 255), QColor(196, 160, 84)};
-    return {QColor(56, 40, 150), QColor(16, 8, 64),     QColor(226, 190, 104), QColor(240, 208, 120),
+    return {QColor(40, 24, 120), QColor(14, 8, 56),     QColor(232, 193, 90), QColor(240, 208, 120),
             QColor(20, 7, 102),  QColor(255, 255, 255), QColor(112, 94, 214)};
 }
 
@@ -100,9 +102,14 @@ void MenuPanel::SetLook(int look) {
     setStyleSheet(MenuPanelStyle(look_));
     PaintBoxes(this, look_);
     for (const Button& b : buttons_)
-        Paint(b);
+        if (b.painted) Paint(b);
     LookChanged();
     update();
+}
+
+void MenuPanel::HandPicturesToLookChange(PicCom* button) {
+    for (Button& b : buttons_)
+        if (b.button == button) b.painted = false;
 }
 
 void MenuPanel::paintEvent(QPaintEvent*) {

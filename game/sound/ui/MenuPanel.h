@@ -18,13 +18,18 @@ class MenuPanel : public QFrame {
     Q_OBJECT
 
   public:
-    static constexpr QSize kSize{284, 252};
+    static constexpr QSize kSize{284, 219};
     static constexpr QSize kButtonSize{164, 28};
 
     MenuPanel(const QString& objectName, const QString& title, QWidget* parent);
 
-    // Repaints the panel and every picture button made by AddButton/AddCloseButton.
+    // Repaints the panel and every picture button made by AddButton/AddCloseButton,
+    // except those handed to the program's look change.
     void SetLook(int look);
+    // From now on `button` (one of this panel's) gets its pictures from the
+    // program's look change, which exchanges them with the picture store;
+    // SetLook leaves them alone.
+    void HandPicturesToLookChange(PicCom* button);
     int Look() const { return look_; }
     const QString& Title() const { return title_; }
 
@@ -45,6 +50,7 @@ class MenuPanel : public QFrame {
         PicCom* button;
         QString caption; // empty: the close button
         QSize size;
+        bool painted = true; // false: the look change gives its pictures
     };
     void Paint(const Button& button) const;
 

@@ -8,6 +8,10 @@
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
 #include "game/ManualTimers.h"
+#include "game/sound/ui/ChatDirection.h"
+#include "game/sound/ui/SkinMenu.h"
+#include "game/sound/ui/SoundMenu.h"
+#include "game/sound/ui/TableMenus.h"
 #include "game/tests/Harness.h"
 #include "game/ui/MainGame.h"
 #include "lobby/GameSession.h"
@@ -96,6 +100,74 @@ void SetUpRound(Harness& h, MainGame& table) {
     table.AppendChat("Kobi_K: one card left for Shira, careful!");
 }
 
+// The sound and skin menus and the chat direction row built into the table
+// window as the program builds them, following its look changes.
+void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings& settings) {
+    auto* soundAndSkin = new SoundAndSkinPanel(nullptr);
+    auto* sound = new SoundMenu(config.Sounds, nullptr);
+    auto* skins = new SkinMenu(cards, settings, nullptr);
+    sound->SongShown(7, "A Pirate I Was Meant To Be!!!"); // the longest title
+    table.FillFrame(table.SoundAndSkinFrame(), soundAndSkin);
+    table.FillFrame(table.SoundFrame(), sound);
+    table.FillFrame(table.SkinsFrame(), skins);
+    const auto open = [&table](QWidget* frame) {
+        table.SoundAndSkinFrame()->hide();
+        frame->show();
+        frame->raise();
+    };
+    QObject::connect(soundAndSkin->SoundMenuCMD(), &PicCom::Click, &table,
+                     [open, &table] { open(table.SoundFrame()); });
+    QObject::connect(soundAndSkin->SkinMenuCMD(), &PicCom::Click, &table, [open, &table, skins] {
+        skins->FillSkinList();
+        open(table.SkinsFrame());
+    });
+    QObject::connect(soundAndSkin->CloseSoundAndSkin(), &PicCom::Click, table.SoundAndSkinFrame(),
+                     &QWidget::hide);
+    QObject::connect(sound, &SoundMenu::CloseClicked, table.SoundFrame(), &QWidget::hide);
+    QObject::connect(skins, &SkinMenu::CloseClicked, table.SkinsFrame(), &QWidget::hide);
+    auto* direction = new ChatDirection(nullptr);
+    table.SetChatDirectionRow(direction);
+    const auto follow = [&table, soundAndSkin, sound, skins, direction](int look) {
+        for (MenuPanel* panel : {static_cast<MenuPanel*>(soundAndSkin), static_cast<MenuPanel*>(sound),
+                                 static_cast<MenuPanel*>(skins)})
+            panel->SetLook(look);
+        skins->ShowWholeSkin(look);
+        direction->SetLook(look);
+        table.SetChatDirectionRow(direction);
+    };
+    QObject::connect(&table, &MainGame::LookChanged, &table, follow);
+    follow(table.Look());
+    table.SetSoundAndSkinReady(true);
+}
+
+PicCom* Button(QWidget& window, const char* name) {
+    return window.findChild<PicCom*>(QString::fromLatin1(name));
+}
+
+// The table's menu and every frame it opens, one picture each.
+bool ShootMenus(MainGame& table, const QDir& out, const QString& look) {
+    bool ok = true;
+    const auto shoot = [&](const char* what) {
+        ok = Save(table, out, QStringLiteral("table_look%1_%2.png").arg(look, QLatin1String(what))) && ok;
+    };
+    Button(table, "MenuCMD")->Click();
+    shoot("menu");
+    Button(table, "SoundAndSkinCMD")->Click();
+    shoot("soundandskin");
+    Button(table, "SoundMenuCMD")->Click();
+    shoot("sound");
+    Button(table, "CloseMusicCMD")->Click();
+    Button(table, "SoundAndSkinCMD")->Click();
+    Button(table, "SkinMenuCMD")->Click();
+    shoot("skins");
+    Button(table, "CloseSkinsCMD")->Click();
+    Button(table, "KickMenuCMD")->Click();
+    shoot("kick");
+    Button(table, "CloseKickCMD")->Click();
+    Button(table, "CloseMenuCMD")->Click();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +210,7 @@ int main(int argc, char** argv) {
     Cards cards(skins.path() + QLatin1Char('/'));
     MainGame table(h.table, cards);
     SetUpRound(h, table);
+    BuildMenus(table, config, cards, settings);
     table.show();
 
     QuietGame quiet;
@@ -153,6 +226,8 @@ int main(int argc, char** argv) {
         &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
         [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
     looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
+    looks.AddButton(38, options.CancelCMD(), &Options::CancelPictures);
+    looks.AddButton(39, options.OKCMD(), &Options::OKPictures);
 
     for (int look : {1, 2}) {
         if (look == 2 && !looks.ChangeWholeSkin(2)) {
@@ -165,11 +240,12 @@ int main(int argc, char** argv) {
         ok = Save(lobby, out, QStringLiteral("lobby_look%1_gathering.png").arg(n)) && ok;
         lobby.ShowNews(shown);
         ok = Save(table, out, QStringLiteral("table_look%1.png").arg(n)) && ok;
-        table.findChild<PicCom*>(QStringLiteral("MenuCMD"))->Click();
-        ok = Save(table, out, QStringLiteral("table_look%1_menu.png").arg(n)) && ok;
-        table.findChild<PicCom*>(QStringLiteral("CloseMenuCMD"))->Click();
+        ok = ShootMenus(table, out, n) && ok;
         options.show();
         ok = Save(options, out, QStringLiteral("options_look%1.png").arg(n)) && ok;
+        controller.Open(OptionsPanel::Connection, "Connection Options");
+        ok = Save(options, out, QStringLiteral("options_look%1_connection.png").arg(n)) && ok;
+        controller.Open(OptionsPanel::Game, "Game Options");
         table.HistoryWindow().show();
         ok = Save(table.HistoryWindow(), out, QStringLiteral("history_look%1.png").arg(n)) && ok;
         credits.UnShowVuzar();

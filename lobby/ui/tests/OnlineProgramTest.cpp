@@ -230,7 +230,7 @@ void PressOK(ZoluProgram& program) {
     Options* window = program.Online().OptionsWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKCMD"));
+    auto* ok = window->findChild<PicCom*>(QStringLiteral("OKCMD"));
     ASSERT_TRUE(ok && ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -276,7 +276,7 @@ TEST(OptionsOverTheGame, TheLobbysButtonsOpenTheirPanelAndHoldTheLobbyUntilCance
         EXPECT_EQ(window->windowTitle().toStdString(), b.title);
         EXPECT_EQ(options.VisiblePanel(), b.panel);
         EXPECT_FALSE(copy.Lobby().isEnabled());
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<PicCom*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(copy.Lobby().isEnabled());
     }

@@ -5,6 +5,9 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "game/ManualTimers.h"
+#include "game/sound/ui/ChatDirection.h"
+#include "game/sound/ui/SkinMenu.h"
+#include "game/sound/ui/SoundMenu.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
@@ -16,6 +19,8 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -381,24 +386,34 @@ TEST_F(Looks, CreditsFollowTheLookWhetherOpenOrMadeLater) {
 
 // ---- in the program ------------------------------------------------------------------------------
 
-TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheStore) {
+// The whole program, started without a configuration up to its shown lobby.
+struct StartedProgram {
+    StartedProgram() {
+        ProgramSetup setup;
+        setup.appPath = dir.path() + QLatin1Char('/');
+        setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
+        setup.skinsBase = setup.appPath;
+        setup.transport.localAddress = QHostAddress(QString::fromLatin1(testing_lobby::kLoopback));
+        setup.timers = std::make_unique<ManualTimers>();
+        setup.schedule = [this](int, std::function<void()> action) { pending.push_back(std::move(action)); };
+        setup.quit = [] {};
+        program = std::make_unique<ZoluProgram>(std::move(setup));
+        program->Begin();
+        while (program->Stage() != StartUp::Stage::LobbyShown && !pending.empty()) {
+            auto action = std::move(pending.front());
+            pending.erase(pending.begin());
+            action();
+        }
+    }
+
     QTemporaryDir dir;
     std::vector<std::function<void()>> pending;
-    ProgramSetup setup;
-    setup.appPath = dir.path() + QLatin1Char('/');
-    setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
-    setup.skinsBase = setup.appPath;
-    setup.transport.localAddress = QHostAddress(QString::fromLatin1(testing_lobby::kLoopback));
-    setup.timers = std::make_unique<ManualTimers>();
-    setup.schedule = [&pending](int, std::function<void()> action) { pending.push_back(std::move(action)); };
-    setup.quit = [] {};
-    ZoluProgram program(std::move(setup));
-    program.Begin();
-    while (program.Stage() != StartUp::Stage::LobbyShown && !pending.empty()) {
-        auto action = std::move(pending.front());
-        pending.erase(pending.begin());
-        action();
-    }
+    std::unique_ptr<ZoluProgram> program;
+};
+
+TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheStore) {
+    StartedProgram started;
+    ZoluProgram& program = *started.program;
     ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
     PreGame& lobby = *program.Lobby();
     WholeSkin& looks = *program.Looks();
@@ -426,6 +441,97 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     EXPECT_FALSE(lobby.FieldLabel(5)->isHidden());
     EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(1));
     EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
+}
+
+QImage Up(const PicCom& button) {
+    return button.PicUp().toImage();
+}
+
+// The table window's buttons and menus after every way the program changes
+// the look: each store set shows the look shown (the store keeps the other),
+// every menu frame has followed, and no button keeps the other look's pictures.
+TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
+    StartedProgram started;
+    ZoluProgram& program = *started.program;
+    ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    WholeSkin& looks = *program.Looks();
+    MainGame& table = *program.TableWindow();
+    auto* skinMenu = table.findChild<SkinMenu*>();
+    auto* soundMenu = table.findChild<SoundMenu*>();
+    auto* direction = table.findChild<ChatDirection*>();
+    ASSERT_TRUE(skinMenu && soundMenu && direction);
+
+    // The menu buttons of the store are the ones the table's menu button opens.
+    auto* menu = table.findChild<QWidget*>(QStringLiteral("MenuFRM"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(looks.ControlOf(20), table.findChild<PicCom*>(QStringLiteral("MenuCMD")));
+    looks.ControlOf(20)->Click();
+    EXPECT_FALSE(menu->isHidden());
+    for (int set = 21; set <= 28; ++set)
+        EXPECT_TRUE(menu->isAncestorOf(looks.ControlOf(set))) << set;
+    looks.ControlOf(28)->Click();
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_EQ(looks.ControlOf(29), soundMenu->CloseMusicCMD());
+    EXPECT_EQ(looks.ControlOf(30), skinMenu->CloseSkinsCMD());
+    Options& options = *program.Online().OptionsWindow();
+    EXPECT_EQ(looks.ControlOf(38), options.CancelCMD());
+    EXPECT_EQ(looks.ControlOf(39), options.OKCMD());
+    for (int set = 1; set <= NewSkin::kSets; ++set)
+        EXPECT_NE(looks.ControlOf(set), nullptr) << set;
+
+    const std::map<int, LookPictures> fresh = {{1, looks.PicturesOf(1)}, {2, looks.PicturesOf(2)}};
+    std::map<int, std::map<QString, QImage>> seen; // by look: every button of the table
+    const auto check = [&](int look) {
+        EXPECT_EQ(looks.Shown(), look);
+        EXPECT_EQ(program.Settings().WholeSkin, look);
+        const int other = 3 - look;
+        for (int set = 1; set <= NewSkin::kSets; ++set) {
+            PicCom* control = looks.ControlOf(set);
+            if (!control) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_EQ(Up(*control), fresh.at(look).sets.at(set).up.toImage()) << set;
+            EXPECT_EQ(control->PicUp().size(), control->size()) << set << " is laid out for the other look";
+            if (looks.Store())
+                EXPECT_EQ(Up(looks.Store()->SkinButton(set)), fresh.at(other).sets.at(set).up.toImage())
+                    << set;
+        }
+        for (MenuPanel* panel : table.findChildren<MenuPanel*>())
+            EXPECT_EQ(panel->Look(), look) << panel->objectName().toStdString();
+        EXPECT_EQ(skinMenu->WholeSkinList()->currentRow(), look - 1);
+        EXPECT_EQ(direction->ChangeENG()->isHidden(), look == 1);
+        EXPECT_EQ(direction->LeftToRight()->isHidden(), look == 2);
+
+        std::map<QString, QImage> now;
+        for (PicCom* button : table.findChildren<PicCom*>())
+            if (!button->PicUp().isNull()) now[button->objectName()] = Up(*button);
+        if (seen.count(other))
+            for (const auto& [name, image] : now)
+                if (seen[other].count(name))
+                    EXPECT_NE(image, seen[other][name]) << name.toStdString() << " kept look " << other;
+        if (seen.count(look)) EXPECT_EQ(now, seen[look]);
+        seen[look] = now;
+    };
+
+    struct Step {
+        const char* how;
+        int16_t look;
+        std::function<void(int16_t)> change;
+    };
+    const auto fromSkinMenu = [&](int16_t look) { skinMenu->WholeSkinList()->setCurrentRow(look - 1); };
+    // What start-up and Configs.ini ask for.
+    const auto plainChange = [&](int16_t look) { looks.ChangeWholeSkin(look); };
+    const Step steps[] = {
+        {"the skin menu back to look 1 (the store goes)", 1, fromSkinMenu},
+        {"the skin menu to look 2 (a fresh store)", 2, fromSkinMenu},
+        {"the plain change to look 1", 1, plainChange},
+        {"the skin menu to look 2 (the store kept)", 2, fromSkinMenu},
+    };
+    check(2);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        step.change(step.look);
+        check(step.look);
+    }
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(OptionsWindow, OKCorrectsAppliesAndCloses) {
     EXPECT_EQ(Find<QLineEdit>("GameNameTXT")->text(), "Dana's Game");
 
     auto* port = Find<QLineEdit>("PortTXT");
-    auto* ok = Find<QPushButton>("OKCMD");
+    auto* ok = Find<zolu::PicCom>("OKCMD");
     port->selectAll();
     QTest::keyClicks(port, "32767");
     EXPECT_FALSE(ok->isEnabled());
