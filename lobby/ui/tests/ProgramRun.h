@@ -65,4 +65,20 @@ struct ProgramRun {
     std::unique_ptr<ZoluProgram> program;
 };
 
+// The host hosts as "Dana" on a port of the system's choice; the guest, as
+// "Guest", connects to it over loopback. Answers the port (0: hosting failed).
+inline uint16_t HostAndConnect(ZoluProgram& host, ZoluProgram& guest) {
+    host.Session().Con().ChangePort(0);
+    host.Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.Lobby()->HostCMDClick();
+    const uint16_t port = host.Session().Con().ListeningPort();
+    if (port == 0) return 0;
+    PreGame& lobby = *guest.Lobby();
+    guest.Session().Con().ChangePort(port);
+    lobby.UserNameTXT()->setText(QStringLiteral("Guest"));
+    lobby.IPText()->setText(QString::fromLatin1(kLoopback));
+    lobby.ConnectCMDClick();
+    return port;
+}
+
 } // namespace zolu::testing_lobby

@@ -219,17 +219,8 @@ TEST(JoiningProgram, TheGuestSeesTheHostsTableAndLeavesIt) {
         run->clock.Advance(1);
         ASSERT_NE(run->program->Lobby(), nullptr);
     }
-    host.program->Session().Con().ChangePort(0);
-    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
-    host.program->Lobby()->HostCMDClick();
-    const uint16_t port = host.program->Session().Con().ListeningPort();
-    ASSERT_NE(port, 0);
-
+    ASSERT_NE(HostAndConnect(*host.program, *guest.program), 0);
     PreGame& lobby = *guest.program->Lobby();
-    guest.program->Session().Con().ChangePort(port);
-    lobby.UserNameTXT()->setText(QStringLiteral("Guest"));
-    lobby.IPText()->setText(QString::fromLatin1(kLoopback));
-    lobby.ConnectCMDClick();
     MainGame* window = guest.program->TableWindow();
     ASSERT_TRUE(WaitFor([&] { return window->isVisible(); })) << "the host's welcome opens the guest's table";
     EXPECT_FALSE(lobby.isVisible());

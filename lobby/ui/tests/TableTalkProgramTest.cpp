@@ -6,6 +6,7 @@
 #include "lobby/ui/WholeSkin.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "lobby/ui/tests/ProgramRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,16 +89,7 @@ struct Program {
 };
 
 void HostAndJoin(Program& host, Program& guest) {
-    host.program->Session().Con().ChangePort(0);
-    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
-    host.program->Lobby()->HostCMDClick();
-    const uint16_t port = host.program->Session().Con().ListeningPort();
-    ASSERT_NE(port, 0);
-    PreGame& lobby = *guest.program->Lobby();
-    guest.program->Session().Con().ChangePort(port);
-    lobby.UserNameTXT()->setText(QStringLiteral("Guest"));
-    lobby.IPText()->setText(QString::fromLatin1(kLoopback));
-    lobby.ConnectCMDClick();
+    ASSERT_NE(HostAndConnect(*host.program, *guest.program), 0);
     ASSERT_TRUE(
         WaitFor([&] { return guest.Window().isVisible() && host.GetTable().GetConName(1) == "Guest"; }));
 }
