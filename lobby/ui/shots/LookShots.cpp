@@ -21,6 +21,7 @@
 #include "lobby/ui/StartUp.h"
 #include "lobby/ui/WholeSkin.h"
 #include "options/OptionsController.h"
+#include "options/tests/QuietGame.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
 
@@ -33,6 +34,7 @@
 
 using namespace zolu;
 using zolu::testing_support::Harness;
+using zolu::testing_support::QuietGame;
 
 namespace {
 
@@ -43,26 +45,6 @@ bool Save(QWidget& widget, const QDir& out, const QString& name) {
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
 }
-
-// The options dialog's game: nothing is hosted, nothing is sent.
-class QuietGame final : public OptionsTarget {
-  public:
-    int16_t GetPort() const override { return 20000; }
-    void ChangePort(int16_t) override {}
-    bool GetGameClosed() const override { return false; }
-    void SetGameClosed(bool) override {}
-    bool AmIHosting() const override { return true; }
-    void SendToEverybody(const std::string&) override {}
-    bool RoundInProgress() const override { return false; }
-    void StopTurnTimer() override {}
-    void StartTurnTimer(int32_t) override {}
-    void StopAutoDealTimer() override {}
-    void StartAutoDealTimer(int32_t) override {}
-    std::string MakeServerInfoText() const override { return {}; }
-    void OptionsClosed() override {}
-    void UpdateOnlineGame() override {}
-    void UnPostMe() override {}
-};
 
 bool ShootSplash(const QDir& out, int look) {
     QTemporaryDir dir;

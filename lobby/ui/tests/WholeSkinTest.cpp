@@ -15,6 +15,7 @@
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "options/OptionsController.h"
+#include "options/tests/QuietGame.h"
 #include "options/ui/Options.h"
 
 #include <QFrame>
@@ -32,25 +33,7 @@ namespace {
 
 using testing_lobby::LobbyCopy;
 
-// The options dialog's game: nothing hosted, nothing sent.
-class QuietGame final : public OptionsTarget {
-  public:
-    int16_t GetPort() const override { return 20000; }
-    void ChangePort(int16_t) override {}
-    bool GetGameClosed() const override { return false; }
-    void SetGameClosed(bool) override {}
-    bool AmIHosting() const override { return true; }
-    void SendToEverybody(const std::string&) override {}
-    bool RoundInProgress() const override { return false; }
-    void StopTurnTimer() override {}
-    void StartTurnTimer(int32_t) override {}
-    void StopAutoDealTimer() override {}
-    void StartAutoDealTimer(int32_t) override {}
-    std::string MakeServerInfoText() const override { return {}; }
-    void OptionsClosed() override {}
-    void UpdateOnlineGame() override {}
-    void UnPostMe() override {}
-};
+using testing_support::QuietGame;
 
 // Everything a look change may touch, by control: pictures (by cache key),
 // places and visibility.
