@@ -81,6 +81,7 @@ void Closer::Timer1Tick() {
 void Closer::Timer2Tick() {
     timer1_.stop();
     timer2_.stop();
+    if (!unloaded_) timedOut_ = true;
     UnloadAll();
 }
 

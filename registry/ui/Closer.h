@@ -45,6 +45,8 @@ class Closer : public FramelessWindow {
            Intervals intervals = {}, int look = 1);
 
     bool Unloaded() const { return unloaded_; }
+    // The longest wait ran out before the withdrawal was seen.
+    bool TimedOut() const { return timedOut_; }
 
     QLabel* Label1() const { return label1_; }
     QLabel* Label2() const { return label2_; }
@@ -67,6 +69,7 @@ class Closer : public FramelessWindow {
     QTimer timer1_;
     QTimer timer2_;
     bool unloaded_ = false;
+    bool timedOut_ = false;
 };
 
 } // namespace zolu

@@ -13,7 +13,6 @@
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QListWidget>
@@ -27,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace zolu;
 using namespace std::chrono_literals;
@@ -69,7 +69,11 @@ struct Copy {
         setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
         setup.timers = std::make_unique<ManualTimers>();
         setup.seed = 7;
-        setup.quit = [this] { ++quits; };
+        setup.quit = [this] {
+            ++quits;
+            // How the shutdown window's wait ended, while it is still there.
+            if (Closer* closer = program->Online().CloserWindow()) closerTimedOut = closer->TimedOut();
+        };
         setup.online.registry = LoopbackRegistry(registryPort);
         setup.online.search = SearchPanelIntervals{10ms, 3000ms};
         program = std::make_unique<ZoluProgram>(std::move(setup));
@@ -117,6 +121,7 @@ struct Copy {
 
     QTemporaryDir dir;
     int quits = 0;
+    std::optional<bool> closerTimedOut;
     std::unique_ptr<ZoluProgram> program;
 };
 
@@ -183,8 +188,6 @@ TEST_F(OnlineProgram, ClosingRightAfterLeavingAPublishedGameWaitsForTheWithdrawa
 
     host.program->TableWindow()->close();
     ASSERT_FALSE(host.program->Online().UnpublishDone());
-    QElapsedTimer clock;
-    clock.start();
     host.Lobby().XButtonClick();
     Closer* closer = host.program->Online().CloserWindow();
     ASSERT_NE(closer, nullptr);
@@ -193,7 +196,7 @@ TEST_F(OnlineProgram, ClosingRightAfterLeavingAPublishedGameWaitsForTheWithdrawa
     EXPECT_EQ(host.quits, 0);
 
     ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 6000));
-    EXPECT_LT(clock.elapsed(), 3900) << "the withdrawal ended the wait, not the time limit";
+    EXPECT_EQ(host.closerTimedOut, false) << "the withdrawal ended the wait, not the time limit";
     EXPECT_EQ(php_->ListFile(), "ZOLU");
     test::Settle(100ms);
     EXPECT_EQ(host.quits, 1);
@@ -212,13 +215,15 @@ TEST(OnlineProgramSilentRegistry, ClosingWaitsFourSecondsAtMost) {
     Copy host("Dana", silent.serverPort());
     host.Host();
     host.program->TableWindow()->close(); // back in the lobby: the withdrawal waits behind the publish
-    QElapsedTimer clock;
-    clock.start();
     host.Lobby().XButtonClick();
-    ASSERT_TRUE(host.program->Online().CloserWindow()->Label2()->isVisible());
+    Closer* closer = host.program->Online().CloserWindow();
+    ASSERT_TRUE(closer->Label2()->isVisible());
+    // The wait is bounded by the window's own single-shot limit of four seconds.
+    EXPECT_TRUE(closer->Timer2().isActive());
+    EXPECT_TRUE(closer->Timer2().isSingleShot());
+    EXPECT_EQ(closer->Timer2().interval(), 4000);
     ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 8000));
-    EXPECT_GE(clock.elapsed(), 3900);
-    EXPECT_LE(clock.elapsed(), 4600);
+    EXPECT_EQ(host.closerTimedOut, true) << "the limit, not a withdrawal, ended the wait";
 }
 
 // ---- the options dialog over a running game ---------------------------------------------------

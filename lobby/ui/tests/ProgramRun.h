@@ -7,12 +7,14 @@
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/FakeClock.h"
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "registry/ui/Closer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zolu::testing_lobby {
 
@@ -45,7 +47,11 @@ struct ProgramRun {
         setup.timers = std::move(timers);
         setup.seed = seed;
         setup.schedule = clock.Schedule();
-        setup.quit = [this] { ++quits; };
+        setup.quit = [this] {
+            ++quits;
+            // How the shutdown window's wait ended, while it is still there.
+            if (Closer* closer = program->Online().CloserWindow()) closerTimedOut = closer->TimedOut();
+        };
         program = std::make_unique<ZoluProgram>(std::move(setup));
     }
     ~ProgramRun() {
@@ -62,6 +68,7 @@ struct ProgramRun {
     FakeClock clock;
     ManualTimers* tableClock = nullptr; // owned by the program
     int quits = 0;
+    std::optional<bool> closerTimedOut; // unset: no shutdown window was shown
     std::unique_ptr<ZoluProgram> program;
 };
 

@@ -123,11 +123,9 @@ TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
     ASSERT_TRUE(QFile::remove(run.ConfigsPath()));
     lobby->XButtonClick();
     lobby->close();
-    // Nothing waits to be withdrawn: the program ends almost at once.
-    QElapsedTimer clock;
-    clock.start();
+    // Nothing waits to be withdrawn: the program ends at the shutdown window's first look.
     ASSERT_TRUE(WaitFor([&] { return run.quits > 0; }));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(run.closerTimedOut, false);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath())) << "the configuration is written once";
     WaitFor([] { return false; }, 50);
     EXPECT_EQ(run.quits, 1);

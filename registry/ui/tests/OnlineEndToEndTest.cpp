@@ -9,7 +9,6 @@
 #include "registry/ui/Closer.h"
 #include "registry/ui/SearchPanel.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -134,8 +133,6 @@ TEST_F(OnlineEndToEnd, ClosingWaitsForThePendingWithdrawal) {
     host_.Hosting = false;
     publisher_->UnPostMe(); // the return to the lobby, just before the close button
     ASSERT_FALSE(publisher_->UnpublishDone());
-    QElapsedTimer clock;
-    clock.start();
     int unloads = 0;
     bool doneAtUnload = false;
     Closer closer([this] { return publisher_->UnpublishDone(); },
@@ -148,7 +145,7 @@ TEST_F(OnlineEndToEnd, ClosingWaitsForThePendingWithdrawal) {
     EXPECT_TRUE(closer.Command1()->isVisibleTo(&closer));
 
     ASSERT_TRUE(test::WaitFor([&] { return unloads > 0; }, 6s));
-    EXPECT_LT(clock.elapsed(), 3900); // ended by the withdrawal, not by the longest wait
+    EXPECT_FALSE(closer.TimedOut()) << "ended by the withdrawal, not by the longest wait";
     EXPECT_TRUE(doneAtUnload);
     EXPECT_FALSE(closer.Label2()->isVisibleTo(&closer));
     EXPECT_EQ(php_->ListFile(), "ZOLU");
