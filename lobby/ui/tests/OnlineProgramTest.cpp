@@ -8,6 +8,7 @@
 #include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "lobby/ui/tests/ProgramRun.h"
 #include "options/ui/Options.h"
 #include "registry/ui/Closer.h"
 #include "registry/ui/NewsBox.h"
@@ -54,38 +55,19 @@ uint16_t FreeGamePort() {
     return 0;
 }
 
-// One copy of the program in a folder of its own, started up to its lobby.
-struct Copy {
-    Copy(const char* name, uint16_t registryPort, const char* configs = nullptr) {
-        if (configs) {
-            QFile file(ConfigsPath());
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(configs);
-        }
-        ProgramSetup setup;
-        setup.appPath = dir.path() + QLatin1Char('/');
-        setup.configPath = ConfigsPath();
-        setup.skinsBase = setup.appPath;
-        setup.transport.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
-        setup.timers = std::make_unique<ManualTimers>();
-        setup.seed = 7;
-        setup.quit = [this] {
-            ++quits;
-            // How the shutdown window's wait ended, while it is still there.
-            if (Closer* closer = program->Online().CloserWindow()) closerTimedOut = closer->TimedOut();
-        };
-        setup.online.registry = LoopbackRegistry(registryPort);
-        setup.online.search = SearchPanelIntervals{10ms, 3000ms};
-        program = std::make_unique<ZoluProgram>(std::move(setup));
+// One copy of the program in a folder of its own that talks to the loopback
+// registry, started up to its lobby.
+struct Copy : testing_lobby::ProgramRun {
+    Copy(const char* name, uint16_t registryPort, const char* configs = nullptr)
+        : ProgramRun(configs, 7, [registryPort](ProgramSetup& setup) {
+              setup.online.registry = LoopbackRegistry(registryPort);
+              setup.online.search = SearchPanelIntervals{10ms, 3000ms};
+          }) {
         program->Begin();
-        EXPECT_TRUE(WaitFor([&] { return program->Lobby() && program->Lobby()->isVisible(); }));
+        clock.Advance(1000); // the lobby behind the splash, then the news and the splash gone
+        EXPECT_TRUE(program->Lobby() && program->Lobby()->isVisible());
         Lobby().UserNameTXT()->setText(QString::fromLatin1(name));
     }
-    ~Copy() {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QString ConfigsPath() const { return dir.filePath(QStringLiteral("Configs.ini")); }
     PreGame& Lobby() const { return *program->Lobby(); }
     SearchPanel& Search() const { return *Lobby().GameSearch(); }
     ConFRM& Con() const { return program->Session().Con(); }
@@ -118,11 +100,6 @@ struct Copy {
             lines << list.item(i)->text();
         return lines;
     }
-
-    QTemporaryDir dir;
-    int quits = 0;
-    std::optional<bool> closerTimedOut;
-    std::unique_ptr<ZoluProgram> program;
 };
 
 class OnlineProgram : public testing::Test {

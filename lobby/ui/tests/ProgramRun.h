@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,9 @@ class FixedAddresses final : public AddressSource {
 
 // One run of the program in a folder of its own.
 struct ProgramRun {
-    explicit ProgramRun(const char* configs, uint64_t seed = 5) {
+    // `adjust` may change the setup before the program is made.
+    explicit ProgramRun(const char* configs, uint64_t seed = 5,
+                        const std::function<void(ProgramSetup&)>& adjust = {}) {
         if (configs) {
             QFile file(ConfigsPath());
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -52,6 +55,7 @@ struct ProgramRun {
             // How the shutdown window's wait ended, while it is still there.
             if (Closer* closer = program->Online().CloserWindow()) closerTimedOut = closer->TimedOut();
         };
+        if (adjust) adjust(setup);
         program = std::make_unique<ZoluProgram>(std::move(setup));
     }
     ~ProgramRun() {
