@@ -159,6 +159,52 @@ class CoverLabel : public QLabel {
     std::function<void()> clicked_;
 };
 
+// MenuFrame: the picture that look 2 puts around the open menu, a carved
+// wooden border a little larger than the frame.
+class MenuFramePicture : public QWidget {
+  public:
+    static constexpr int kBorder = 10;
+
+    explicit MenuFramePicture(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("MenuFrame"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath ring;
+        ring.addRoundedRect(outer, 12, 12);
+        QPainterPath hole;
+        hole.addRoundedRect(outer.adjusted(kBorder - 2, kBorder - 2, -(kBorder - 2), -(kBorder - 2)), 9, 9);
+        ring = ring.subtracted(hole);
+
+        // Dark walnut with a warm sheen along the top and left.
+        QLinearGradient wood(0, 0, width(), height());
+        wood.setColorAt(0.0, QColor(134, 88, 46));
+        wood.setColorAt(0.45, QColor(96, 58, 28));
+        wood.setColorAt(1.0, QColor(62, 36, 16));
+        p.fillPath(ring, wood);
+
+        // Fine grain lines following the frame.
+        p.setClipPath(ring);
+        p.setPen(QPen(QColor(40, 22, 8, 70), 1));
+        for (int i = 2; i < kBorder - 2; i += 3)
+            p.drawRoundedRect(outer.adjusted(i, i, -i, -i), 12 - i / 2.0, 12 - i / 2.0);
+        p.setClipping(false);
+
+        // Brass beads on the inner and outer edges.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(214, 178, 96), 1.5));
+        p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 11, 11);
+        p.setPen(QPen(QColor(236, 204, 128), 1));
+        p.drawRoundedRect(outer.adjusted(kBorder - 3, kBorder - 3, -(kBorder - 3), -(kBorder - 3)), 9, 9);
+    }
+};
+
 MenuPanel* AsPanel(QFrame* frame) {
     return static_cast<MenuPanel*>(frame);
 }
@@ -287,7 +333,7 @@ void MainGame::BuildPile() {
 
     menuCMD_ = new PicCom(this);
     menuCMD_->setObjectName(QStringLiteral("MenuCMD"));
-    connect(menuCMD_, &PicCom::Click, this, [this] { ShowMenu(true); });
+    connect(menuCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::MenuCMD); });
 }
 
 void MainGame::BuildHand() {
@@ -346,6 +392,8 @@ void MainGame::BuildMenu() {
     menuFRM_ = new MenuPanel(QStringLiteral("Menu"), this);
     menuFRM_->setObjectName(QStringLiteral("MenuFRM"));
     menuFRM_->hide();
+    menuFrame_ = new MenuFramePicture(this);
+    menuFrame_->hide();
 
     auto make = [this](const char* name) {
         auto* b = new PicCom(menuFRM_);
@@ -361,37 +409,36 @@ void MainGame::BuildMenu() {
     kickMenuCMD_ = make("KickMenuCMD");
     closeMenuCMD_ = make("CloseMenuCMD");
 
-    connect(soundAndSkinCMD_, &PicCom::Click, this, [this] {
-        soundAndSkinFRM_->show();
-        soundAndSkinFRM_->raise();
-    });
+    connect(soundAndSkinCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::SoundAndSkinCMD); });
     connect(addBotCMD_, &PicCom::Click, this, [this] {
         if (hooks_.addBot) hooks_.addBot();
-        AfterMenuAction();
+        PressMenu(MenuPress::AddBotCMD);
     });
     connect(serverInfoCMD_, &PicCom::Click, this, [this] {
         const std::string text = hooks_.serverInfoText ? hooks_.serverInfoText() : std::string();
         ShowZoluMessage(this, MessageKind::Notice, std::string_view(text));
+        PressMenu(MenuPress::ServerInfoCMD);
     });
     connect(optionsCMD_, &PicCom::Click, this, [this] {
         if (hooks_.options) hooks_.options();
-        AfterMenuAction();
+        PressMenu(MenuPress::OptionsCMD);
     });
     connect(specCMD_, &PicCom::Click, this, [this] {
         if (hooks_.spectate) hooks_.spectate();
-        AfterMenuAction();
+        PressMenu(MenuPress::SpecCMD);
     });
     connect(unSpecCMD_, &PicCom::Click, this, [this] {
         if (hooks_.unSpectate) hooks_.unSpectate();
-        AfterMenuAction();
+        PressMenu(MenuPress::UnSpecCMD);
     });
     connect(kickMenuCMD_, &PicCom::Click, this, [this] {
         PlaySound("Select Target");
         FillKickList();
         kickFRM_->show();
         kickFRM_->raise();
+        PressMenu(MenuPress::KickMenuCMD);
     });
-    connect(closeMenuCMD_, &PicCom::Click, this, [this] { ShowMenu(false); });
+    connect(closeMenuCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::CloseMenuCMD); });
 
     // Filled by the sound and skin menus; empty until then.
     soundAndSkinFRM_ = new MenuPanel(QStringLiteral("Sound and Skin Configurations"), this);
@@ -613,6 +660,10 @@ void MainGame::SetNewSizes(int look) {
     PaintColours();
     PlaceControls();
     ReplaceFrames();
+    // An open menu gains or loses look 2's picture behind it.
+    const MenuState before = menus_;
+    menus_.SetLook(look_);
+    FollowMenus(before);
     // The look decides the seat labels' normal colour; the table keeps it.
     table_.SetSeatLabelColor(layout_->seatLabelColor);
     Redraw();
@@ -745,6 +796,8 @@ void MainGame::ReplaceFrames() {
     if (!layout_) return;
     for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
         f->setGeometry(QRect(layout_->menuStart, FrameSize(f)));
+    const int border = MenuFramePicture::kBorder;
+    menuFrame_->setGeometry(menuFRM_->geometry().adjusted(-border, -border, border, border));
     for (const auto& [frame, content] : frameContents_)
         if (content) content->move((frame->width() - content->width()) / 2, 0);
 }
@@ -910,16 +963,40 @@ void MainGame::SetChatCoverShown(bool shown) {
 
 // ---- menus and chat -------------------------------------------------------------------
 
-void MainGame::ShowMenu(bool shown) {
-    menuFRM_->setVisible(shown);
-    if (shown) menuFRM_->raise();
-    // The menu button is off exactly while its menu is open, in either look,
-    // so the menu can always be opened again.
-    menuCMD_->SetEnabled(!shown);
+void MainGame::PressMenu(MenuPress press) {
+    const MenuState before = menus_;
+    menus_.Press(press);
+    FollowMenus(before);
 }
 
-void MainGame::AfterMenuAction() {
-    ShowMenu(false);
+QWidget* MainGame::MenuWidget(MenuPart part) const {
+    switch (part) {
+    case MenuPart::MenuFRM:
+        return menuFRM_;
+    case MenuPart::MenuFrame:
+        return menuFrame_;
+    case MenuPart::SoundAndSkinFRM:
+        return soundAndSkinFRM_;
+    case MenuPart::SoundFRM:
+        return soundFRM_;
+    case MenuPart::SkinsFRM:
+        return skinsFRM_;
+    }
+    return nullptr;
+}
+
+void MainGame::FollowMenus(const MenuState& before) {
+    // A frame that opens comes to the top, where the player sees it; one that
+    // stays open keeps its place in the stack.
+    for (MenuPart part :
+         {MenuPart::MenuFRM, MenuPart::SoundAndSkinFRM, MenuPart::SoundFRM, MenuPart::SkinsFRM}) {
+        QWidget* frame = MenuWidget(part);
+        frame->setVisible(menus_.Shown(part));
+        if (menus_.Shown(part) && !before.Shown(part)) frame->raise();
+    }
+    menuFrame_->setVisible(menus_.Shown(MenuPart::MenuFrame));
+    menuFrame_->stackUnder(menuFRM_);
+    menuCMD_->SetEnabled(menus_.MenuCMDEnabled());
 }
 
 void MainGame::FillKickList() {

@@ -2,6 +2,7 @@
 
 #include "cards/HistoryModel.h"
 #include "game/TableView.h"
+#include "game/sound/ui/MenuState.h"
 #include "ui/FramelessWindow.h"
 #include "ui/NewSkin.h"
 
@@ -125,6 +126,15 @@ class MainGame : public FramelessWindow, public TableObserver {
     QFrame* SkinsFrame() const { return skinsFRM_; }
     void SetSoundAndSkinReady(bool ready);
 
+    // A press on one of the menus' buttons, after the button's own work: the
+    // menu frames (and look 2's picture behind the menu) then show as the
+    // menu rules say. The sound and skin frames' contents report their
+    // presses here too.
+    void PressMenu(MenuPress press);
+    const MenuState& Menus() const { return menus_; }
+    // The widget of one piece of the menus.
+    QWidget* MenuWidget(MenuPart part) const;
+
     History& HistoryWindow() const { return *history_; }
     HistoryModel& HistoryRecord() { return historyModel_; }
 
@@ -178,8 +188,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     void DrawChart(const TableView& view);
     void DrawHand(const TableView& view);
     void DrawButtons(const TableView& view);
-    void ShowMenu(bool shown);
-    void AfterMenuAction();
+    void FollowMenus(const MenuState& before);
     void SendChatLine();
     void UpdateKickButton();
     void DrawChatCover(bool muted);
@@ -223,7 +232,9 @@ class MainGame : public FramelessWindow, public TableObserver {
     QPlainTextEdit* chatTXT_ = nullptr;
     ChatLine* chatMessageTXT_ = nullptr;
 
+    MenuState menus_;
     QFrame* menuFRM_ = nullptr;
+    QWidget* menuFrame_ = nullptr; // MenuFrame, look 2's picture around MenuFRM
     PicCom* soundAndSkinCMD_ = nullptr;
     PicCom* addBotCMD_ = nullptr;
     PicCom* serverInfoCMD_ = nullptr;

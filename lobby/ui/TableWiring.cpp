@@ -7,8 +7,8 @@
 #include "game/sound/output/TableAudio.h"
 #include "game/sound/ui/ChatDirection.h"
 #include "game/sound/ui/SkinMenu.h"
+#include "game/sound/ui/SoundAndSkinPanel.h"
 #include "game/sound/ui/SoundMenu.h"
-#include "game/sound/ui/TableMenus.h"
 #include "lobby/ui/WholeSkin.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
@@ -55,17 +55,20 @@ void TableWiring::BuildMenus() {
 
     connect(soundAndSkin_->SoundMenuCMD(), &PicCom::Click, this, [this] {
         soundMenu_->ShowSwitches(); // Configs.ini may have changed them since
-        OpenFrame(window_.SoundFrame());
+        window_.PressMenu(MenuPress::SoundMenuCMD);
     });
     connect(soundAndSkin_->SkinMenuCMD(), &PicCom::Click, this, [this] {
         // Listed on first use: by then the lobby has looked for the skin folders.
         if (!skinsListed_) skinMenu_->FillSkinList();
         skinsListed_ = true;
-        OpenFrame(window_.SkinsFrame());
+        window_.PressMenu(MenuPress::SkinMenuCMD);
     });
-    connect(soundAndSkin_->CloseSoundAndSkin(), &PicCom::Click, window_.SoundAndSkinFrame(), &QWidget::hide);
-    connect(soundMenu_, &SoundMenu::CloseClicked, window_.SoundFrame(), &QWidget::hide);
-    connect(skinMenu_, &SkinMenu::CloseClicked, window_.SkinsFrame(), &QWidget::hide);
+    connect(soundAndSkin_->CloseSoundAndSkin(), &PicCom::Click, this,
+            [this] { window_.PressMenu(MenuPress::CloseSoundAndSkin); });
+    connect(soundMenu_, &SoundMenu::CloseClicked, this,
+            [this] { window_.PressMenu(MenuPress::CloseMusicCMD); });
+    connect(skinMenu_, &SkinMenu::CloseClicked, this,
+            [this] { window_.PressMenu(MenuPress::CloseSkinsCMD); });
     connect(skinMenu_, &SkinMenu::SkinChanged, this, [this] { window_.SkinUpdated(); });
     connect(skinMenu_, &SkinMenu::WholeSkinRequested, this, [this](int look) {
         if (changeWholeSkin_) changeWholeSkin_(look);
@@ -111,12 +114,6 @@ void TableWiring::JoinLooks(WholeSkin& looks) {
         panel->HandPicturesToLookChange(button);
         looks.AddButton(set, button, close);
     }
-}
-
-void TableWiring::OpenFrame(QWidget* frame) {
-    window_.SoundAndSkinFrame()->hide();
-    frame->show();
-    frame->raise();
 }
 
 void TableWiring::AddHooks(MainGame::Hooks& hooks) {

@@ -86,7 +86,6 @@ class TableWiring final : public QObject, private ChatEvents {
   private:
     void BuildMenus();
     void FollowLook(int look);
-    void OpenFrame(QWidget* frame);
 
     // ChatEvents
     void Beep() override;

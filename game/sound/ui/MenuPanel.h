@@ -59,20 +59,6 @@ class MenuPanel : public QFrame {
     std::vector<Button> buttons_;
 };
 
-// The picture that look 2 puts behind the open menu frame: a carved wooden
-// border a little larger than the frame.
-class MenuFramePicture : public QWidget {
-    Q_OBJECT
-
-  public:
-    static constexpr int kBorder = 10;
-
-    explicit MenuFramePicture(QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // The style sheet of the look for what a panel holds: check boxes, labels and lists.
 QString MenuPanelStyle(int look);
 // The look's colours for the check and option boxes inside `holder`.

@@ -10,8 +10,8 @@
 #include "game/ManualTimers.h"
 #include "game/sound/ui/ChatDirection.h"
 #include "game/sound/ui/SkinMenu.h"
+#include "game/sound/ui/SoundAndSkinPanel.h"
 #include "game/sound/ui/SoundMenu.h"
-#include "game/sound/ui/TableMenus.h"
 #include "game/tests/Harness.h"
 #include "game/ui/MainGame.h"
 #include "lobby/GameSession.h"
@@ -92,21 +92,16 @@ void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings
     table.FillFrame(table.SoundAndSkinFrame(), soundAndSkin);
     table.FillFrame(table.SoundFrame(), sound);
     table.FillFrame(table.SkinsFrame(), skins);
-    const auto open = [&table](QWidget* frame) {
-        table.SoundAndSkinFrame()->hide();
-        frame->show();
-        frame->raise();
-    };
-    QObject::connect(soundAndSkin->SoundMenuCMD(), &PicCom::Click, &table,
-                     [open, &table] { open(table.SoundFrame()); });
-    QObject::connect(soundAndSkin->SkinMenuCMD(), &PicCom::Click, &table, [open, &table, skins] {
+    const auto press = [&table](MenuPress button) { return [&table, button] { table.PressMenu(button); }; };
+    QObject::connect(soundAndSkin->SoundMenuCMD(), &PicCom::Click, &table, press(MenuPress::SoundMenuCMD));
+    QObject::connect(soundAndSkin->SkinMenuCMD(), &PicCom::Click, &table, [&table, skins] {
         skins->FillSkinList();
-        open(table.SkinsFrame());
+        table.PressMenu(MenuPress::SkinMenuCMD);
     });
-    QObject::connect(soundAndSkin->CloseSoundAndSkin(), &PicCom::Click, table.SoundAndSkinFrame(),
-                     &QWidget::hide);
-    QObject::connect(sound, &SoundMenu::CloseClicked, table.SoundFrame(), &QWidget::hide);
-    QObject::connect(skins, &SkinMenu::CloseClicked, table.SkinsFrame(), &QWidget::hide);
+    QObject::connect(soundAndSkin->CloseSoundAndSkin(), &PicCom::Click, &table,
+                     press(MenuPress::CloseSoundAndSkin));
+    QObject::connect(sound, &SoundMenu::CloseClicked, &table, press(MenuPress::CloseMusicCMD));
+    QObject::connect(skins, &SkinMenu::CloseClicked, &table, press(MenuPress::CloseSkinsCMD));
     auto* direction = new ChatDirection(nullptr);
     table.SetChatDirectionRow(direction);
     const auto follow = [&table, soundAndSkin, sound, skins, direction](int look) {

@@ -2,6 +2,7 @@
 // chat, the kick frame, the sound and skin menus - reaches the guest's copy.
 #include "game/ManualTimers.h"
 #include "game/protocol/Messages.h"
+#include "game/sound/ui/tests/MenuCases.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/WholeSkin.h"
 #include "lobby/ui/ZoluProgram.h"
@@ -351,3 +352,95 @@ TEST(TableTalkProgram, ThePictureOverTheChatComesBackAfterAQuietMinuteAndShowsWh
 }
 
 } // namespace
+
+// The menu rules on the table window as the program builds it: every run of
+// presses, clicked with the mouse on a hosting program's table, leaves shown
+// exactly the frames the rules name.
+class TableMenusProgram : public testing::TestWithParam<menu_cases::MenuCase> {};
+
+TEST_P(TableMenusProgram, WidgetsFollowTheClicks) {
+    using namespace menu_cases;
+    const MenuCase& c = GetParam();
+    Program host;
+    host.program->Session().Con().ChangePort(0);
+    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.program->Lobby()->HostCMDClick();
+    ASSERT_TRUE(host.Window().isVisible());
+    ASSERT_NE(host.program->Looks(), nullptr);
+    if (host.program->Looks()->Shown() != c.look)
+        ASSERT_TRUE(host.program->Looks()->ChangeWholeSkin(static_cast<int16_t>(c.look)));
+    MainGame& window = host.Window();
+
+    for (MenuPress press : c.presses) {
+        const char* name = PressName(press);
+        auto* button = host.Find<PicCom>(name);
+        ASSERT_NE(button, nullptr) << name;
+        // The host sees Options and Spectate; the other button of each pair
+        // shares their place and is pressed where it would show.
+        if (press != P::ServerInfoCMD && press != P::UnSpecCMD)
+            ASSERT_TRUE(button->isVisible()) << name << " cannot be clicked";
+        Click(button);
+    }
+
+    EXPECT_EQ(ShownList([&](MenuPart p) { return window.MenuWidget(p)->isVisible(); }), c.shown);
+    // (The options dialog disables the whole table while it is open; the
+    // menu button's own state is what the rules decide.)
+    EXPECT_EQ(host.Find<PicCom>("MenuCMD")->isEnabledTo(&window), c.menuEnabled);
+    EXPECT_EQ(ShownList([&](MenuPart p) { return window.Menus().Shown(p); }), c.shown);
+
+    // Every frame sits at the menu's spot; the picture frames the menu.
+    const QPoint spot = window.MenuWidget(MenuPart::MenuFRM)->pos();
+    for (MenuPart part : kParts)
+        if (part != MenuPart::MenuFrame) EXPECT_EQ(window.MenuWidget(part)->pos(), spot) << PartName(part);
+    EXPECT_TRUE(window.MenuWidget(MenuPart::MenuFrame)
+                    ->geometry()
+                    .contains(window.MenuWidget(MenuPart::MenuFRM)->geometry()));
+    // The frame opened last lies on top, where the player sees it (in every
+    // run the frames open in the order of kParts, the kick frame over them).
+    QWidget* top = nullptr;
+    for (MenuPart part : kParts)
+        if (part != MenuPart::MenuFrame && window.MenuWidget(part)->isVisible())
+            top = window.MenuWidget(part);
+    if (!c.presses.empty() && c.presses.back() == P::KickMenuCMD) top = host.Find<QWidget>("KickFRM");
+    if (top) {
+        QWidget* hit = window.childAt(top->geometry().center());
+        EXPECT_TRUE(hit == top || top->isAncestorOf(hit))
+            << (hit ? hit->objectName().toStdString() : "nothing");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, TableMenusProgram, testing::ValuesIn(menu_cases::kCases));
+
+// A look change with the menu open brings look 2's picture in behind it or
+// takes it away; the menu stays open and every frame moves to the new spot.
+TEST(TableMenusProgramLook, ChangingLookWithTheMenuOpen) {
+    Program host;
+    host.program->Session().Con().ChangePort(0);
+    host.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    host.program->Lobby()->HostCMDClick();
+    ASSERT_TRUE(host.Window().isVisible());
+    ASSERT_NE(host.program->Looks(), nullptr);
+    MainGame& window = host.Window();
+    if (host.program->Looks()->Shown() != 1) ASSERT_TRUE(host.program->Looks()->ChangeWholeSkin(1));
+    Click(host.Find<PicCom>("MenuCMD"));
+    QWidget* menu = window.MenuWidget(MenuPart::MenuFRM);
+    QWidget* picture = window.MenuWidget(MenuPart::MenuFrame);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_FALSE(picture->isVisible());
+
+    const QPoint lookOneSpot = menu->pos();
+    ASSERT_TRUE(host.program->Looks()->ChangeWholeSkin(2));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_TRUE(picture->geometry().contains(menu->geometry()));
+    EXPECT_FALSE(host.Find<PicCom>("MenuCMD")->isEnabled());
+    for (QWidget* frame :
+         {window.MenuWidget(MenuPart::SoundAndSkinFRM), window.MenuWidget(MenuPart::SoundFRM),
+          window.MenuWidget(MenuPart::SkinsFRM), host.Find<QWidget>("KickFRM")})
+        EXPECT_EQ(frame->pos(), menu->pos()) << frame->objectName().toStdString();
+    EXPECT_NE(menu->pos(), lookOneSpot) << "the looks open their menus at different spots";
+
+    ASSERT_TRUE(host.program->Looks()->ChangeWholeSkin(1));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(picture->isVisible());
+}
