@@ -8,9 +8,10 @@
 #include "game/Hand.h"
 #include "game/Table.h"
 #include "game/ui/CardPicture.h"
-#include "game/ui/ChatLine.h"
 #include "game/ui/TableArt.h"
 #include "game/ui/TableLayout.h"
+#include "options/KeyFilters.h"
+#include "options/ui/FilteredLineEdit.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 
@@ -381,7 +382,8 @@ void MainGame::BuildChat() {
     chatTXT_->viewport()->installEventFilter(this);
 
     // The chat takes no longer text than the host passes on.
-    chatMessageTXT_ = new ChatLine(static_cast<int>(kMaxChatText), this);
+    chatMessageTXT_ = new FilteredLineEdit(this);
+    chatMessageTXT_->SetRule(FilterTextKey, static_cast<int>(kMaxChatText));
     chatMessageTXT_->setObjectName(QStringLiteral("ChatMessageTXT"));
     chatMessageTXT_->setFont(UiFont(12, false));
     chatMessageTXT_->setPlaceholderText(QStringLiteral("Type here and press Enter"));

@@ -28,7 +28,7 @@ namespace zolu {
 
 class Cards;
 class CardPicture;
-class ChatLine;
+class FilteredLineEdit;
 class History;
 class PicCom;
 class Table;
@@ -230,7 +230,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     QLabel* mutePic_ = nullptr;
     std::array<QPixmap, 2> mutePictures_{}; // of look 1 and look 2
     QPlainTextEdit* chatTXT_ = nullptr;
-    ChatLine* chatMessageTXT_ = nullptr;
+    FilteredLineEdit* chatMessageTXT_ = nullptr;
 
     MenuState menus_;
     QFrame* menuFRM_ = nullptr;
