@@ -8,8 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-"$(cd .. && pwd)/lobby-shots"}
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target zolu_lobby_shots
+source tools/shots-common.sh
+shots_build zolu_lobby_shots
 
 php_pid=
 work=$(mktemp -d)
@@ -49,8 +49,4 @@ PHP
     export ZOLU_REGISTRY="127.0.0.1:$port"
 fi
 
-if [[ -z "${QT_QPA_PLATFORM:-}" ]] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/zolu_lobby_shots "$out"
-else
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} build/bin/zolu_lobby_shots "$out"
-fi
+shots_run build/bin/zolu_lobby_shots "$out"
