@@ -5,6 +5,7 @@
 #include "cards/ui/History.h"
 #include "game/tests/Harness.h"
 #include "game/ui/MainGame.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,12 +72,6 @@ void SetUpRound(Harness& h, zolu::MainGame& window) {
     window.AppendChat(std::string(zolu::BotNames[6]) + ": I shall return.");
 }
 
-bool Save(QWidget& widget, const QString& path) {
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toLocal8Bit().constData());
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,20 +89,21 @@ int main(int argc, char** argv) {
     for (int look : {1, 2}) {
         window.SetLook(look);
         app.processEvents();
-        ok &= Save(window, QStringLiteral("%1/table-look%2.png").arg(out).arg(look));
+        ok &= zolu::shots::SaveShot(window, QStringLiteral("%1/table-look%2.png").arg(out).arg(look));
         // The chat uncovered, then muted under its muted picture.
         window.SetChatCoverShown(false);
         app.processEvents();
-        ok &= Save(window, QStringLiteral("%1/table-look%2-chat.png").arg(out).arg(look));
+        ok &= zolu::shots::SaveShot(window, QStringLiteral("%1/table-look%2-chat.png").arg(out).arg(look));
         h.table.SetMuted(true);
         app.processEvents();
-        ok &= Save(window, QStringLiteral("%1/table-look%2-muted.png").arg(out).arg(look));
+        ok &= zolu::shots::SaveShot(window, QStringLiteral("%1/table-look%2-muted.png").arg(out).arg(look));
         h.table.SetMuted(false);
         // The menu opened over the chat.
         if (auto* menu = window.findChild<QWidget*>(QStringLiteral("MenuFRM"))) {
             menu->show();
             app.processEvents();
-            ok &= Save(window, QStringLiteral("%1/table-look%2-menu.png").arg(out).arg(look));
+            ok &=
+                zolu::shots::SaveShot(window, QStringLiteral("%1/table-look%2-menu.png").arg(out).arg(look));
             menu->hide();
         }
     }
@@ -120,10 +116,10 @@ int main(int argc, char** argv) {
     h.table.ScrollHand(h.table.View().handRowMax);
     window.SetLook(1);
     app.processEvents();
-    ok &= Save(window, QStringLiteral("%1/table-look1-full-hand.png").arg(out));
+    ok &= zolu::shots::SaveShot(window, QStringLiteral("%1/table-look1-full-hand.png").arg(out));
 
     window.HistoryWindow().show();
     app.processEvents();
-    ok &= Save(window.HistoryWindow(), QStringLiteral("%1/history.png").arg(out));
+    ok &= zolu::shots::SaveShot(window.HistoryWindow(), QStringLiteral("%1/history.png").arg(out));
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "options/ui/FilteredLineEdit.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -26,10 +27,7 @@ using namespace zolu;
 namespace {
 
 bool Save(QWidget& widget, const QDir& out, const QString& name) {
-    const QString path = out.filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
+    return shots::SaveShot(widget, out.filePath(name));
 }
 
 // Lets timers and posted events run for a while.
@@ -114,11 +112,9 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication app(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
-        return 1;
-    }
+    const std::optional<QDir> folder = shots::OutputFolder(argc, argv);
+    if (!folder) return 1;
+    const QDir& out = *folder;
 
     // The cold start, as a player meets it: from the process to a shown lobby.
     {

@@ -24,6 +24,7 @@
 #include "options/tests/QuietGame.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,10 +41,7 @@ namespace {
 
 bool Save(QWidget& widget, const QDir& out, const QString& name) {
     QApplication::processEvents();
-    const QString path = out.filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
+    return shots::SaveShot(widget, out.filePath(name));
 }
 
 bool ShootSplash(const QDir& out, int look) {
@@ -149,11 +147,9 @@ bool ShootMenus(MainGame& table, const QDir& out, const QString& look) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
-        return 1;
-    }
+    const std::optional<QDir> folder = shots::OutputFolder(argc, argv);
+    if (!folder) return 1;
+    const QDir& out = *folder;
     bool ok = ShootSplash(out, 1);
     ok = ShootSplash(out, 2) && ok;
 

@@ -10,6 +10,7 @@
 #include "lobby/ui/LoadingForm.h"
 #include "ui/FramelessWindow.h"
 #include "ui/WindowArt.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,10 +28,7 @@ using namespace zolu;
 namespace {
 
 bool Save(QWidget& widget, const QDir& out, const QString& name) {
-    const QString path = out.filePath(name);
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
+    return shots::SaveShot(widget, out.filePath(name));
 }
 
 void Press(PicCom& button) {
@@ -117,11 +115,9 @@ bool HistoryShot(const QDir& out, int look) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    if (!out.exists() && !QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(out.path()));
-        return 1;
-    }
+    const std::optional<QDir> folder = shots::OutputFolder(argc, argv);
+    if (!folder) return 1;
+    const QDir& out = *folder;
     // What the start-up pays for the window pictures: both splashes, the history
     // background and a button set for each of the 39 buttons of a look.
     QElapsedTimer clock;

@@ -6,6 +6,7 @@
 #include "registry/ui/SearchPanel.h"
 #include "ui/FramelessWindow.h"
 #include "ui/WindowArt.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,9 +51,7 @@ News SampleNews() {
 
 bool Save(QWidget& widget, const QString& path) {
     QApplication::processEvents(); // layouts settle on posted events
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toLocal8Bit().constData());
-    return saved;
+    return zolu::shots::SaveShot(widget, path);
 }
 
 } // namespace

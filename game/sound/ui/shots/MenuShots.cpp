@@ -9,6 +9,7 @@
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
 #include "ui/WindowArt.h"
+#include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,12 +36,6 @@ class Backdrop : public QWidget {
         p.drawPixmap(0, 0, art::WindowBackground(look_, size(), QStringLiteral("ZOLU")));
     }
 };
-
-bool Save(QWidget& widget, const QString& path) {
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
 
 } // namespace
 
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
         direction->SetLook(look);
         direction->move(30, 300);
         direction->show();
-        ok = Save(table, QStringLiteral("%1/menus-look%2.png").arg(out).arg(look)) && ok;
+        ok = shots::SaveShot(table, QStringLiteral("%1/menus-look%2.png").arg(out).arg(look)) && ok;
     }
     return ok ? 0 : 1;
 }
