@@ -72,6 +72,10 @@ function zolu_connect(): PDO
     $pdo = new PDO($dsn, $user === '' ? null : $user, $password === '' ? null : $password, [
         PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
         PDO::ATTR_EMULATE_PREPARES => false,
+        // A database server spends longer starting a session than the whole
+        // change takes: each PHP worker keeps its own (PDO rolls back whatever
+        // a failed request left open). A SQLite file is opened in no time.
+        PDO::ATTR_PERSISTENT => !str_starts_with($dsn, 'sqlite:'),
     ]);
     if ($pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
         $pdo->exec('PRAGMA busy_timeout = 5000');
