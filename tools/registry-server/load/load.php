@@ -152,6 +152,6 @@ if ($problems) {
     echo 'list NOT well formed: ', implode('; ', $problems), "\n";
     exit(1);
 }
-printf("list well formed: %d games, each host once, %d bytes (the game reads up to 1 MiB)\n",
+printf("list well formed: %d games, each host once, %d bytes\n",
     count($records), strlen($list));
 exit($failed === 0 ? 0 : 1);
