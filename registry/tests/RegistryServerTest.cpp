@@ -37,6 +37,13 @@ struct Searcher {
 
 enum class Database { SQLite, PostgreSQL };
 
+const char* NameOf(Database database) {
+    return database == Database::SQLite ? "SQLite" : "PostgreSQL";
+}
+void PrintTo(Database database, std::ostream* os) {
+    *os << NameOf(database);
+}
+
 class RegistryServer : public testing::TestWithParam<Database> {
   protected:
     static void TearDownTestSuite() { test::PostgresCluster::StopShared(); }
@@ -298,9 +305,7 @@ TEST_P(RegistryServer, AListPastWhatTheGameReadsLeavesOutTheOldestRefreshes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RegistryServer, testing::Values(Database::SQLite, Database::PostgreSQL),
-                         [](const testing::TestParamInfo<Database>& info) {
-                             return info.param == Database::SQLite ? "SQLite" : "PostgreSQL";
-                         });
+                         [](const testing::TestParamInfo<Database>& info) { return NameOf(info.param); });
 
 } // namespace
 } // namespace zolu
