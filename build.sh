@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
     libfluidsynth-dev fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev
-    php-cli php-sqlite3
+    php-cli php-sqlite3 php-pgsql postgresql
     xvfb xauth fonts-dejavu-core espeak-ng sox
 )
 
@@ -36,6 +36,8 @@ run)
 test)
     # Tests draw windows on Qt's offscreen platform; no display is needed.
     export QT_QPA_PLATFORM=offscreen
+    # The registry server's PostgreSQL cases run here rather than being skipped.
+    export ZOLU_REQUIRE_POSTGRESQL=1
     ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
     ;;
 *)

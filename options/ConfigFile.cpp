@@ -14,6 +14,8 @@ namespace zolu {
 namespace {
 
 constexpr std::string_view kBanMarker = "[BANLIST]";
+// Stands for every number too large for 16 bits: not 0, 1 or 2 and outside every range.
+constexpr int kPast16Bits = 32768;
 
 // A value read as a number. Every stored number is a signed 16-bit value;
 // `fits` is false for larger ones, whatever their length.
@@ -128,8 +130,9 @@ ConfigFile::Outcome ConfigFile::ApplyRecord(const std::string& key, std::string 
             model_.Options.ProxyPort = value; // as written, leading zeros and all
         return Outcome::Applied;
     }
-    if (!n.fits) return Outcome::Ignored;
-    const int v = n.value;
+    // Past 16 bits a number is still a number: the ranged keys refuse it, the
+    // keys that take any number (or any number but 0) take it as such.
+    const int v = n.fits ? n.value : kPast16Bits;
     const auto set16 = [&](int16_t& target, bool ok) {
         if (!ok) return Outcome::Ignored;
         target = static_cast<int16_t>(v);

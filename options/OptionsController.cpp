@@ -360,9 +360,12 @@ void OptionsController::CorrectRanges() {
 bool OptionsController::OKCMD() {
     if (!okEnabled_) return false;
     // Focus may still sit in a field the player emptied.
-    for (OptionsField f : {OptionsField::MaxPlayers, OptionsField::StartCards, OptionsField::Timeout,
-                           OptionsField::AutoDeal, OptionsField::ProxyPort})
+    for (OptionsField f :
+         {OptionsField::MaxPlayers, OptionsField::StartCards, OptionsField::Timeout, OptionsField::AutoDeal})
         if (IsBlank(Text(f))) LeaveField(f);
+    // Leaving the field is not the only way to OK; the proxy port must never
+    // reach the file too large for the next start to read.
+    LeaveField(OptionsField::ProxyPort);
     if (!NumbersReadable()) return false;
 
     if (FieldNumber(autoDeal_) == 0) SetBox(OptionsBox::AutoDeal, false);
@@ -399,6 +402,8 @@ bool OptionsController::OKCMD() {
 }
 
 void OptionsController::CancelCMD() {
+    // Cancel keeps the edits for the file, so the same cap holds here.
+    LeaveField(OptionsField::ProxyPort);
     shown_ = false;
     Changed();
     target_.OptionsClosed();

@@ -28,8 +28,12 @@ std::string WriteQuery(const PublishSnapshot& game, const GameSettings& settings
 }
 
 Publisher::Publisher(RegistryRequests& requests, const GameSettings& settings,
-                     std::function<PublishSnapshot()> snapshot, uint32_t seed)
-    : requests_(requests), settings_(settings), snapshot_(std::move(snapshot)), random_(seed) {}
+                     std::function<PublishSnapshot()> snapshot, uint32_t seed, TimerSource& timers)
+    : requests_(requests), settings_(settings), snapshot_(std::move(snapshot)), random_(seed),
+      refresh_(timers.MakeTimer()) {
+    refresh_->SetInterval(kRefreshMs);
+    refresh_->SetHandler([this] { RefreshTick(); });
+}
 
 void Publisher::UpdateOnlineGame() {
     const PublishSnapshot game = snapshot_();
@@ -38,6 +42,18 @@ void Publisher::UpdateOnlineGame() {
     requests_.Send(RegistryRequests::Kind::Publish,
                    WriteQuery(game, settings_, code, MakeRandomNum(8, random_)));
     listed_ = true;
+    refresh_->Start(); // five minutes from the latest publish
+}
+
+void Publisher::RefreshTick() {
+    // Hosting ended or publishing was switched off without a withdrawal:
+    // nothing to refresh until the next publish.
+    const PublishSnapshot game = snapshot_();
+    if (!game.Hosting || !game.PublishGame) {
+        refresh_->Stop();
+        return;
+    }
+    UpdateOnlineGame();
 }
 
 void Publisher::UnPostMe() {
@@ -54,6 +70,7 @@ void Publisher::OptionsConfirmed() {
 void Publisher::Withdraw() {
     requests_.Send(RegistryRequests::Kind::Withdraw, "clear.php?id=" + MakeRandomNum(8, random_));
     listed_ = false;
+    refresh_->Stop();
 }
 
 } // namespace zolu

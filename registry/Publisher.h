@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/Timers.h"
 #include "options/GameSettings.h"
 #include "registry/RegistryRequests.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -35,10 +37,16 @@ std::string WriteQuery(const PublishSnapshot& game, const GameSettings& settings
 // or a bot is seated; UnPostMe on every return from the table to the lobby;
 // OptionsConfirmed when the options dialog's OK is pressed. The shutdown
 // window waits on UnpublishDone.
+//
+// While the game is listed the same request goes out again every five
+// minutes, so that a long game with a steady table stays in the list while
+// the registry forgets a host that crashed (it keeps a game 15 minutes).
 class Publisher {
   public:
+    static constexpr int32_t kRefreshMs = 5 * 60 * 1000;
+
     Publisher(RegistryRequests& requests, const GameSettings& settings,
-              std::function<PublishSnapshot()> snapshot, uint32_t seed);
+              std::function<PublishSnapshot()> snapshot, uint32_t seed, TimerSource& timers);
 
     // Publishes or refreshes the game: only while hosting with publishing on.
     void UpdateOnlineGame();
@@ -49,15 +57,19 @@ class Publisher {
     void OptionsConfirmed();
 
     bool UnpublishDone() const { return requests_.UnpublishDone(); }
+    // The five-minute refresh is due to run.
+    bool Refreshing() const { return refresh_->IsActive(); }
 
   private:
     void Withdraw();
+    void RefreshTick();
 
     RegistryRequests& requests_;
     const GameSettings& settings_;
     std::function<PublishSnapshot()> snapshot_;
     std::mt19937 random_;
     bool listed_ = false; // a publish went out since the last withdrawal
+    std::unique_ptr<Timer> refresh_;
 };
 
 } // namespace zolu

@@ -66,7 +66,7 @@ OnlineWiring::OnlineWiring(Parts parts)
       tableWindow_(std::move(parts.tableWindow)) {
     requests_ = std::make_unique<RegistryRequests>(endpoint_);
     publisher_ = std::make_unique<Publisher>(
-        *requests_, settings_, [this] { return Snapshot(); }, parts.seed);
+        *requests_, settings_, [this] { return Snapshot(); }, parts.seed, parts.timers);
     target_ = std::make_unique<GameTarget>(*this);
     controller_ = std::make_unique<OptionsController>(settings_, config_, *target_);
     session_.SetBanKeeper([this](const std::string& address) { controller_->AddBannedIP(address); });

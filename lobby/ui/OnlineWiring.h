@@ -47,6 +47,7 @@ class OnlineWiring final {
         GameSession& session;
         GameSettings& settings;
         ConfigModel& config;
+        TimerSource& timers; // the five-minute refresh of a published game
         OnlineSetup setup;
         uint32_t seed = 0;
         // The table window, to be held while the dialog is up; null: none.

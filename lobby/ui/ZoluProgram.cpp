@@ -137,6 +137,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
         OnlineWiring::Parts{.session = *session_,
                             .settings = settings_,
                             .config = config_,
+                            .timers = *timers_,
                             .setup = std::move(setup_.online),
                             .seed = static_cast<uint32_t>(setup_.seed ^ 0x0b1e5u),
                             .tableWindow = [this]() -> QWidget* { return mainGame_.data(); }});

@@ -168,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"\"MUSIC=0\"\r\n\"MUSIC=3\"\r\n", "Music", "0"},
         LoadCase{"\"SOUND=0\"\r\n\"SOUND=3\"\r\n", "Sound", "1"},
         LoadCase{"\"PUBLISH=0\"\r\n", "Publish", "0"}, LoadCase{"\"PROXYSENALBED=9\"\r\n", "Proxy", "1"},
+        // past 16 bits: the keys that take any number follow their rule, the ranged ones ignore it
+        LoadCase{"\"WINMODE=40000\"\r\n", "WinMode", "1"},
+        LoadCase{"\"WINMODE=0000000000000000000001\"\r\n", "WinMode", "0"},
+        LoadCase{"\"GAMEMODE=99999999999999999999\"\r\n", "GameMode", "1"},
+        LoadCase{"\"ZOLUSKIN=40000\"\r\n", "Look", "1"},
+        LoadCase{"\"PUBLISH=0\"\r\n\"PUBLISH=65536\"\r\n", "Publish", "1"},
+        LoadCase{"\"SOUND=0\"\r\n\"SOUND=32768\"\r\n", "Sound", "1"},
+        LoadCase{"\"PROXYSENALBED=40000\"\r\n", "Proxy", "1"},
+        LoadCase{"\"MUSIC=0\"\r\n\"MUSIC=65537\"\r\n", "Music", "0"},
+        LoadCase{"\"MUSIC=0\"\r\n\"MUSIC=40000\"\r\n\"STARTCARDS=10\"\r\n", "StartCards", "10"},
+        LoadCase{"\"STARTCARDS=65542\"\r\n", "StartCards", "8"},
+        LoadCase{"\"PORT=40000\"\r\n", "Port", "20000"},
         // texts
         LoadCase{"\"GAMENAME=a=b\"\r\n", "GameName", "a=b"}, LoadCase{"\"USER=\"\r\n", "UserName", ""},
         LoadCase{"\"IP=10.0.0.7\"\r\n", "IPText", "10.0.0.7"},

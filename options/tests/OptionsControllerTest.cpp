@@ -382,6 +382,48 @@ TEST(OptionsDialog, CancelClosesAndKeepsTheEditsForTheFile) {
     EXPECT_NE(text.find("\"PLUSTHREE=1\"\r\n"), std::string::npos);
 }
 
+TEST(OptionsDialog, NoWayOutOfTheDialogStoresAProxyPortTheFileCannotRead) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* stored;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"40000", true, "32767", {"Proxy Port is set to 32767 (It's the maximum)"}},
+        {"40000", false, "32767", {"Proxy Port is set to 32767 (It's the maximum)"}},
+        {"99999", true, "32767", {"Proxy Port is set to 32767 (It's the maximum)"}},
+        {"32767", true, "32767", {}},
+        {"0080", false, "0080", {}},
+        {"", true, "0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.ok ? " OK" : " Cancel"));
+        Dialog d;
+        d.options.SetText(OptionsField::ProxyPort, c.text); // focus never left the field
+        if (c.ok)
+            ASSERT_TRUE(d.options.OKCMD());
+        else
+            d.options.CancelCMD();
+        EXPECT_EQ(d.window.warnings, c.warnings);
+        zolu::ConfigFile file(d.settings, d.config, [] { return 0.5; });
+        EXPECT_NE(file.ConfigText().find(std::string("\"PROXYPORT=") + c.stored + "\"\r\n"),
+                  std::string::npos);
+
+        // ...and the next start reads the whole file back.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Configs.ini");
+        d.settings.MaxPlayers = 5;
+        ASSERT_TRUE(file.SaveConfigs(path));
+        zolu::GameSettings settings;
+        zolu::ConfigModel model;
+        zolu::ConfigFile next(settings, model, [] { return 0.5; });
+        EXPECT_TRUE(next.LoadConfigs(path));
+        EXPECT_EQ(settings.MaxPlayers, 5);
+        EXPECT_EQ(model.Options.ProxyPort, c.stored);
+    }
+}
+
 TEST(OptionsDialog, PanelsShareOnePlace) {
     Dialog d;
     EXPECT_EQ(d.options.VisiblePanel(), OptionsPanel::Game);

@@ -2,6 +2,7 @@
 // the way real web servers sometimes do.
 #include "TestSupport.h"
 
+#include "game/ManualTimers.h"
 #include "registry/FindGames.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
@@ -364,8 +365,9 @@ TEST_F(Downloads, PublisherSendsOnlyWhatTheSettingsAllow) {
         snapshot.PublishGame = c.publish;
         snapshot.Connected[0] = true;
         snapshot.Names[0] = "Host";
+        ManualTimers timers;
         Publisher publisher(
-            requests, settings, [&] { return snapshot; }, 1);
+            requests, settings, [&] { return snapshot; }, 1, timers);
         c.steps(publisher, snapshot);
         ASSERT_TRUE(WaitFor([&] { return requests.Waiting() == 0; })) << c.what;
         test::Settle(50ms);
@@ -377,6 +379,87 @@ TEST_F(Downloads, PublisherSendsOnlyWhatTheSettingsAllow) {
         EXPECT_EQ(sent, c.sent) << c.what;
         EXPECT_TRUE(publisher.UnpublishDone()) << c.what;
     }
+}
+
+// The value of `key` in a request target's query.
+std::string QueryValue(const std::string& target, const std::string& key) {
+    auto at = target.find('?' + key + '=');
+    if (at == std::string::npos) at = target.find('&' + key + '=');
+    if (at == std::string::npos) return {};
+    const auto begin = at + key.size() + 2;
+    return target.substr(begin, target.find('&', begin) - begin);
+}
+
+TEST_F(Downloads, APublishedGameIsRefreshedEveryFiveMinutesUntilItIsWithdrawn) {
+    FakeWebServer server;
+    RegistryRequests requests(Loopback(server.Port()));
+    GameSettings settings;
+    PublishSnapshot snapshot;
+    snapshot.Hosting = snapshot.PublishGame = true;
+    snapshot.Port = 20005;
+    snapshot.GameName = "First";
+    snapshot.Connected[0] = snapshot.Connected[2] = true;
+    snapshot.Names[0] = "Host";
+    snapshot.Names[2] = "Guest";
+    ManualTimers clock;
+    Publisher publisher(
+        requests, settings, [&] { return snapshot; }, 5, clock);
+    const int64_t fiveMinutes = 5 * 60 * 1000;
+
+    // Each step moves the clock, then tells whether a request went out.
+    const auto sentAfter = [&](int64_t ms) {
+        EXPECT_TRUE(WaitFor([&] { return requests.Waiting() == 0; }));
+        const std::size_t before = server.Requests().size();
+        clock.Advance(ms);
+        if (requests.Waiting() == 0) return false;
+        EXPECT_TRUE(WaitFor([&] { return server.Requests().size() == before + 1; }));
+        return true;
+    };
+    // The request the game makes for these values, with the code and id it drew.
+    const auto sameValues = [&](const std::string& target) {
+        const std::string expected =
+            "/zoluforum/zolu/" +
+            WriteQuery(snapshot, settings, QueryValue(target, "bots"), QueryValue(target, "id"));
+        return target == expected;
+    };
+
+    EXPECT_FALSE(sentAfter(fiveMinutes)); // nothing listed, nothing refreshed
+    publisher.UpdateOnlineGame();
+    EXPECT_TRUE(publisher.Refreshing());
+    EXPECT_FALSE(sentAfter(fiveMinutes - 1));
+    EXPECT_TRUE(sentAfter(1));
+    ASSERT_EQ(server.Targets().size(), 2u);
+    EXPECT_TRUE(sameValues(server.Targets()[1])) << server.Targets()[1];
+    EXPECT_NE(server.Targets()[0], server.Targets()[1]); // a new code and id, the same game
+
+    // A publish on the way (a player admitted) counts from itself.
+    EXPECT_FALSE(sentAfter(fiveMinutes - 60'000));
+    snapshot.Connected[3] = true;
+    snapshot.Names[3] = "Third";
+    publisher.UpdateOnlineGame();
+    EXPECT_FALSE(sentAfter(fiveMinutes - 1));
+    EXPECT_TRUE(sentAfter(1));
+    EXPECT_TRUE(sameValues(server.Targets().back())) << server.Targets().back();
+    EXPECT_TRUE(sentAfter(fiveMinutes));
+
+    // Withdrawn: no more refreshes.
+    publisher.UnPostMe();
+    EXPECT_FALSE(publisher.Refreshing());
+    EXPECT_FALSE(sentAfter(3 * fiveMinutes));
+
+    // Hosting again, then the table is left without a withdrawal (publishing
+    // switched off on the way): the refresh asks nothing and stops.
+    publisher.UpdateOnlineGame();
+    EXPECT_TRUE(sentAfter(fiveMinutes));
+    snapshot.Hosting = false;
+    EXPECT_FALSE(sentAfter(fiveMinutes));
+    EXPECT_FALSE(publisher.Refreshing());
+    snapshot.Hosting = true;
+    publisher.UpdateOnlineGame();
+    snapshot.PublishGame = false;
+    EXPECT_FALSE(sentAfter(fiveMinutes));
+    EXPECT_FALSE(publisher.Refreshing());
+    EXPECT_EQ(server.Requests().size(), 9u);
 }
 
 } // namespace

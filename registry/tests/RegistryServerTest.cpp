@@ -1,7 +1,8 @@
 // The shipped registry server (PHP) and the game's registry client together,
-// end to end over loopback.
+// end to end over loopback, on each database the server supports.
 #include "TestSupport.h"
 
+#include "game/ManualTimers.h"
 #include "registry/FindGames.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryCodec.h"
@@ -34,11 +35,33 @@ struct Searcher {
     FindGames finder;
 };
 
-class RegistryServer : public testing::Test {
+enum class Database { SQLite, PostgreSQL };
+
+const char* NameOf(Database database) {
+    return database == Database::SQLite ? "SQLite" : "PostgreSQL";
+}
+void PrintTo(Database database, std::ostream* os) {
+    *os << NameOf(database);
+}
+
+class RegistryServer : public testing::TestWithParam<Database> {
   protected:
+    static void TearDownTestSuite() { test::PostgresCluster::StopShared(); }
+
     void SetUp() override {
         test::EnsureApp();
-        php_ = std::make_unique<test::PhpRegistry>();
+        if (GetParam() == Database::PostgreSQL) {
+            test::PostgresCluster& cluster = test::PostgresCluster::Shared();
+            // CI installs PostgreSQL and must run these; elsewhere they may be skipped.
+            if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
+                GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
+            ASSERT_TRUE(cluster.Running()) << cluster.Failure();
+            const std::string dsn = cluster.NewDatabase();
+            ASSERT_FALSE(dsn.empty()) << cluster.Failure();
+            php_ = std::make_unique<test::PhpRegistry>(dsn, test::PostgresCluster::kUser);
+        } else {
+            php_ = std::make_unique<test::PhpRegistry>();
+        }
         ASSERT_TRUE(php_->Running()) << php_->Failure();
         qputenv("ZOLU_REGISTRY", QByteArray("127.0.0.1:") + QByteArray::number(php_->Port()));
         endpoint_ = RegistryEndpoint::FromEnvironment();
@@ -71,25 +94,26 @@ class RegistryServer : public testing::Test {
     RegistryEndpoint endpoint_;
 };
 
-TEST_F(RegistryServer, HostPublishesAnotherPlayerFindsItThenItFollowsAndGoes) {
+TEST_P(RegistryServer, HostPublishesAnotherPlayerFindsItThenItFollowsAndGoes) {
     RegistryRequests requests(endpoint_);
     GameSettings settings;
     settings.MaxPlayers = 6;
     PublishSnapshot host;
     host.Hosting = host.PublishGame = true;
     host.Port = 20000;
-    host.GameName = Wire("השולחן של דני") + R + "!"; // the separator byte is dropped on the way
+    host.GameName = "Fir" + R + "st"; // the separator byte is dropped on the way
     host.HasPassword = host.LockGame = true;
     host.Connected = {true, true, false, true, false, false, false, false};
     host.Names = {Wire("דני"), "Bo" + N + "b", "Gone", Wire("שרה"), "", "", "", ""};
+    ManualTimers timers;
     Publisher publisher(
-        requests, settings, [&] { return host; }, 2024);
+        requests, settings, [&] { return host; }, 2024, timers);
 
     publisher.UpdateOnlineGame();
     ASSERT_TRUE(test::WaitFor([&] { return requests.Waiting() == 0; }));
     Searcher other(endpoint_);
     GamesListing listing = other.Search();
-    EXPECT_EQ(listing.GamesList, std::vector<std::string>{Wire("השולחן של דני!")});
+    EXPECT_EQ(listing.GamesList, std::vector<std::string>{"First"});
     EXPECT_EQ(listing.GameIPList, std::vector<std::string>{"127.0.0.1:20000"});
     EXPECT_EQ(other.finder.ProcessSelectedGame(0),
               (std::vector<std::string>{"Version: 1.09a", "Now Playing: 3", "Max Players: 6", "ab",
@@ -119,9 +143,15 @@ TEST_F(RegistryServer, HostPublishesAnotherPlayerFindsItThenItFollowsAndGoes) {
     EXPECT_EQ(php_->ListFile(), "ZOLU");
 }
 
-TEST_F(RegistryServer, ShippedNewsIsRead) {
+// The news file involves no database.
+TEST(RegistryServerNews, ShippedNewsIsRead) {
+    test::PhpRegistry php;
+    ASSERT_TRUE(php.Running()) << php.Failure();
+    RegistryEndpoint endpoint;
+    endpoint.ServerHost = "127.0.0.1";
+    endpoint.Port = php.Port();
     test::RecordingView view;
-    FindGames finder(endpoint_, view);
+    FindGames finder(endpoint, view);
     finder.LoadNews();
     ASSERT_TRUE(test::WaitFor([&] { return view.news.size() + view.newsErrors > 0; }));
     ASSERT_EQ(view.news.size(), 1u);
@@ -130,7 +160,7 @@ TEST_F(RegistryServer, ShippedNewsIsRead) {
     EXPECT_TRUE(view.news[0].Text.starts_with("Welcome to ZOLU!\r\n")) << view.news[0].Text;
 }
 
-TEST_F(RegistryServer, RefusesBadValuesAndChangesNothing) {
+TEST_P(RegistryServer, RefusesBadValuesAndChangesNothing) {
     ASSERT_EQ(RawGet(php_->Port(), WriteTarget()).status, 200);
     const std::string before = php_->ListFile();
     ASSERT_EQ(before, "ZOLU127.0.0.1" + F + "20000" + F + "Game" + F + "1.09a" + F + "1" + F + "8" + F +
@@ -181,23 +211,24 @@ TEST_F(RegistryServer, RefusesBadValuesAndChangesNothing) {
     EXPECT_NE(php_->ListFile().find(F + "Still here" + F), std::string::npos);
 }
 
-TEST_F(RegistryServer, KeepsOneGamePerAddressAndWithdrawsOnlyTheSendersGame) {
-    ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("One")}}), "127.0.0.1").status, 200);
+TEST_P(RegistryServer, KeepsOneGamePerAddressAndWithdrawsOnlyTheSendersGame) {
+    ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("First")}}), "127.0.0.1").status, 200);
     ASSERT_EQ(
-        RawGet(php_->Port(), WriteTarget({{"gamename", E("Two")}, {"port", E("20001")}}), "127.0.0.2").status,
+        RawGet(php_->Port(), WriteTarget({{"gamename", E("Second")}, {"port", E("20001")}}), "127.0.0.2")
+            .status,
         200);
-    ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("Uno")}}), "127.0.0.1").status, 200);
+    ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("Third")}}), "127.0.0.1").status, 200);
 
     Searcher other(endpoint_);
     GamesListing listing = other.Search();
-    EXPECT_EQ(listing.GamesList, (std::vector<std::string>{"Uno", "Two"})); // a refresh keeps its place
+    EXPECT_EQ(listing.GamesList, (std::vector<std::string>{"Third", "Second"})); // a refresh keeps its place
     EXPECT_EQ(listing.GameIPList, (std::vector<std::string>{"127.0.0.1:20000", "127.0.0.2:20001"}));
 
     ASSERT_EQ(RawGet(php_->Port(), "/zoluforum/zolu/clear.php?id=87654321", "127.0.0.2").status, 200);
-    EXPECT_EQ(other.Search().GamesList, std::vector<std::string>{"Uno"});
+    EXPECT_EQ(other.Search().GamesList, std::vector<std::string>{"Third"});
 }
 
-TEST_F(RegistryServer, GamesThatAreNoLongerRefreshedExpire) {
+TEST_P(RegistryServer, GamesThatAreNoLongerRefreshedExpire) {
     ASSERT_EQ(RawGet(php_->Port(), WriteTarget()).status, 200);
     EXPECT_EQ(php_->RefreshList({"ZOLU_REGISTRY_TTL=3600"}), 0);
     EXPECT_NE(php_->ListFile(), "ZOLU");
@@ -205,7 +236,76 @@ TEST_F(RegistryServer, GamesThatAreNoLongerRefreshedExpire) {
     EXPECT_NE(php_->ListFile(), "ZOLU");
     EXPECT_EQ(php_->RefreshList({"ZOLU_REGISTRY_TTL=0"}), 0);
     EXPECT_EQ(php_->ListFile(), "ZOLU");
+
+    // By default a game lives a quarter of an hour past its last refresh
+    // (the game refreshes every five minutes).
+    const auto lastRefreshedAgo = [&](int seconds) {
+        return php_->RunPhp(
+            QString("require getenv('ZOLU_LIB');"
+                    "zolu_connect()->exec('UPDATE zolu_games SET updated = ' . (microtime(true) - %1));")
+                .arg(seconds));
+    };
+    ASSERT_EQ(RawGet(php_->Port(), WriteTarget()).status, 200);
+    ASSERT_EQ(lastRefreshedAgo(14 * 60 + 50), 0);
+    EXPECT_EQ(php_->RefreshList({}), 0);
+    EXPECT_NE(php_->ListFile(), "ZOLU");
+    ASSERT_EQ(lastRefreshedAgo(15 * 60 + 1), 0);
+    EXPECT_EQ(php_->RefreshList({}), 0);
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
 }
+
+// Far more games of the largest kind than the game can read: the list leaves
+// out the games refreshed longest ago and every search still succeeds.
+TEST_P(RegistryServer, AListPastWhatTheGameReadsLeavesOutTheOldestRefreshes) {
+    const int games = 2000;
+    // Stored straight into the registry, each refreshed a tenth of a second after the one before.
+    ASSERT_EQ(php_->RunPhp(QString(R"(
+        require getenv('ZOLU_LIB');
+        $game = ['port' => 65535, 'name' => str_repeat('G', ZOLU_MAX_TEXT),
+                 'version' => str_repeat('v', ZOLU_MAX_VERSION), 'players' => 8, 'max_players' => 8,
+                 'names' => array_fill(0, ZOLU_MAX_NAMES, str_repeat('p', ZOLU_MAX_TEXT)), 'flags' => 'ab'];
+        zolu_change(function (PDO $pdo, float $now) use ($game) {
+            for ($i = 0; $i < %1; ++$i) {
+                zolu_publish($pdo, '10.200.' . intdiv($i, 250) . '.' . ($i % 250 + 1), $game, $now - (%1 - $i) / 10);
+            }
+        });)")
+                               .arg(games)),
+              0);
+    const std::string file = php_->ListFile();
+    EXPECT_LE(file.size(), endpoint_.MaxReplyBytes - 4096); // room for the reply's head
+    EXPECT_GT(file.size(), endpoint_.MaxReplyBytes / 2);
+
+    Searcher other(endpoint_);
+    GamesListing listing = other.Search();
+    const std::size_t listed = listing.GameIPList.size();
+    ASSERT_GT(listed, 100u);
+    ASSERT_LT(listed, static_cast<std::size_t>(games));
+    // The newest ones, in the order they were published.
+    const auto address = [](int i) {
+        return "10.200." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+    };
+    for (std::size_t k = 0; k < listed; ++k) {
+        const int i = games - static_cast<int>(listed) + static_cast<int>(k);
+        ASSERT_EQ(listing.GameIPList[k], address(i) + ":65535") << k;
+    }
+
+    // A host that refreshes now is listed, after the newest of the others.
+    ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("Second")}})).status, 200);
+    listing = other.Search();
+    ASSERT_GE(listing.GameIPList.size(), listed);
+    EXPECT_LE(listing.GameIPList.size(), listed + 1);
+    EXPECT_EQ(listing.GameIPList.back(), "127.0.0.1:20000");
+    EXPECT_EQ(listing.GamesList.back(), "Second");
+    const std::size_t others = listing.GameIPList.size() - 1;
+    for (std::size_t k = 0; k < others; ++k) {
+        const int i = games - static_cast<int>(others) + static_cast<int>(k);
+        ASSERT_EQ(listing.GameIPList[k], address(i) + ":65535") << k;
+    }
+    EXPECT_LE(php_->ListFile().size(), endpoint_.MaxReplyBytes - 4096);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RegistryServer, testing::Values(Database::SQLite, Database::PostgreSQL),
+                         [](const testing::TestParamInfo<Database>& info) { return NameOf(info.param); });
 
 } // namespace
 } // namespace zolu

@@ -12,6 +12,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +133,8 @@ bool Accepts(uint16_t port) {
 
 } // namespace
 
-PhpRegistry::PhpRegistry() {
+PhpRegistry::PhpRegistry(std::string dsn, std::string dbUser)
+    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)) {
     EnsureApp();
     const QString php = QStandardPaths::findExecutable("php");
     if (php.isEmpty()) {
@@ -199,8 +208,20 @@ PhpRegistry::~PhpRegistry() {
 
 QProcessEnvironment PhpRegistry::Environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ZOLU_REGISTRY_DSN", "sqlite:" + dir_.path() + "/db/registry.sqlite");
+    environment.insert("ZOLU_REGISTRY_DSN", dsn_.empty() ? "sqlite:" + dir_.path() + "/db/registry.sqlite"
+                                                         : QString::fromStdString(dsn_));
+    if (!dbUser_.empty()) environment.insert("ZOLU_REGISTRY_DB_USER", QString::fromStdString(dbUser_));
+    environment.insert("ZOLU_LIB", dir_.path() + "/server/lib/registry.php");
     return environment;
+}
+
+int PhpRegistry::RunPhp(const QString& code) const {
+    QProcess php;
+    php.setProcessEnvironment(Environment());
+    php.setProcessChannelMode(QProcess::ForwardedChannels);
+    php.start(QStandardPaths::findExecutable("php"), {"-r", code});
+    if (!php.waitForFinished(60000)) return -1;
+    return php.exitStatus() == QProcess::NormalExit ? php.exitCode() : -1;
 }
 
 std::string PhpRegistry::ListFile() const {
@@ -217,6 +238,138 @@ int PhpRegistry::RefreshList(const QStringList& extraEnvironment) const {
     refresher.start(QStandardPaths::findExecutable("php"), {dir_.path() + "/server/bin/refresh-list.php"});
     if (!refresher.waitForFinished(10000)) return -1;
     return refresher.exitStatus() == QProcess::NormalExit ? refresher.exitCode() : -1;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+std::unique_ptr<PostgresCluster> sharedCluster;
+}
+
+PostgresCluster& PostgresCluster::Shared() {
+    if (!sharedCluster) sharedCluster.reset(new PostgresCluster());
+    return *sharedCluster;
+}
+
+void PostgresCluster::StopShared() {
+    sharedCluster.reset();
+}
+
+PostgresCluster::PostgresCluster() {
+    EnsureApp();
+    Start();
+}
+
+// The newest server installed (Debian keeps each version apart), else one on PATH.
+static QString FindPostgresBin() {
+    QString best;
+    int bestVersion = -1;
+    std::error_code error;
+    for (fs::directory_iterator it("/usr/lib/postgresql", error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        const std::string version = entry.path().filename().string();
+        if (!fs::exists(entry.path() / "bin/initdb") || version.empty() ||
+            !std::all_of(version.begin(), version.end(),
+                         [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        if (std::stoi(version) > bestVersion) {
+            bestVersion = std::stoi(version);
+            best = QString::fromStdString((entry.path() / "bin").string());
+        }
+    }
+    if (!best.isEmpty()) return best;
+    const QString initdb = QStandardPaths::findExecutable("initdb");
+    return initdb.isEmpty() ? QString() : QFileInfo(initdb).absolutePath();
+}
+
+void PostgresCluster::Start() {
+    bin_ = FindPostgresBin();
+    if (bin_.isEmpty()) {
+        unavailable_ = true;
+        failure_ = "no PostgreSQL server binaries (Debian: postgresql)";
+        return;
+    }
+    const QString php = QStandardPaths::findExecutable("php");
+    if (php.isEmpty() ||
+        Run(php, {"-r", "exit(in_array('pgsql', PDO::getAvailableDrivers()) ? 0 : 1);"}, false) != 0) {
+        unavailable_ = true;
+        failure_ = "PHP has no PDO driver for PostgreSQL (Debian: php-pgsql)";
+        return;
+    }
+    if (!dir_.isValid()) {
+        failure_ = "no temporary folder";
+        return;
+    }
+    // PostgreSQL refuses to run as root: hand the folder to a user that exists anyway.
+    if (::geteuid() == 0) {
+        const passwd* user = ::getpwnam("postgres");
+        if (!user) user = ::getpwnam("nobody");
+        const QString runuser =
+            QStandardPaths::findExecutable("runuser", {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+        if (!user || runuser.isEmpty() ||
+            ::chown(dir_.path().toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0) {
+            failure_ = "running as root, but no unprivileged user or runuser to start PostgreSQL with";
+            return;
+        }
+        runAs_ = {runuser, "-u", QString::fromLocal8Bit(user->pw_name), "--"};
+    }
+    const QString data = dir_.path() + "/data";
+    std::string output;
+    if (Run(bin_ + "/initdb",
+            {"-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-locale", "--no-sync"}, true,
+            &output) != 0) {
+        failure_ = "initdb failed: " + output;
+        return;
+    }
+    {
+        std::ofstream conf((data + "/postgresql.conf").toStdString(), std::ios::app);
+        conf << "listen_addresses = ''\n"
+             << "unix_socket_directories = '" << dir_.path().toStdString() << "'\n"
+             << "port = 5432\nfsync = off\nsynchronous_commit = off\nfull_page_writes = off\n"
+             << "shared_buffers = 16MB\nmax_connections = 40\n";
+    }
+    if (Run(bin_ + "/pg_ctl", {"-D", data, "-l", dir_.path() + "/server.log", "-w", "-t", "60", "start"},
+            true, &output) != 0) {
+        failure_ = "pg_ctl start failed: " + output + ReadFile((dir_.path() + "/server.log").toStdString());
+        return;
+    }
+    running_ = true;
+}
+
+PostgresCluster::~PostgresCluster() {
+    if (running_) Run(bin_ + "/pg_ctl", {"-D", dir_.path() + "/data", "-m", "immediate", "-w", "stop"}, true);
+}
+
+std::string PostgresCluster::NewDatabase() {
+    if (!running_) return {};
+    const std::string name = "registry" + std::to_string(++databases_);
+    std::string output;
+    if (Run(bin_ + "/createdb", {"-h", dir_.path(), "-p", "5432", "-U", kUser, QString::fromStdString(name)},
+            false, &output) != 0) {
+        failure_ = "createdb failed: " + output;
+        return {};
+    }
+    return "pgsql:host=" + dir_.path().toStdString() + ";port=5432;dbname=" + name;
+}
+
+int PostgresCluster::Run(const QString& program, const QStringList& arguments, bool asServerUser,
+                         std::string* output) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(dir_.isValid() ? dir_.path() : QDir::tempPath());
+    if (asServerUser && !runAs_.isEmpty())
+        process.start(runAs_.front(), runAs_.mid(1) + QStringList{program} + arguments);
+    else
+        process.start(program, arguments);
+    const bool finished = process.waitForFinished(90000);
+    if (output) *output = process.readAll().toStdString();
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(3000);
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -71,11 +71,48 @@ class FakeWebServer {
     bool hold_ = false;
 };
 
+// A throwaway PostgreSQL cluster of its own in a temporary folder, listening
+// only on a Unix socket there. Run as root (as CI does), the server runs as
+// an existing unprivileged user. Started on first use of Shared(), stopped by
+// StopShared().
+class PostgresCluster {
+  public:
+    static PostgresCluster& Shared();
+    static void StopShared();
+
+    bool Running() const { return running_; }
+    // Why it does not run; Unavailable(): nothing here to run it with (no
+    // server binaries, no PHP driver), as opposed to a start that failed.
+    const std::string& Failure() const { return failure_; }
+    bool Unavailable() const { return unavailable_; }
+
+    // A new, empty database: its PDO data source, or empty on failure.
+    std::string NewDatabase();
+    static constexpr const char* kUser = "zolu";
+
+    ~PostgresCluster();
+
+  private:
+    PostgresCluster();
+    void Start();
+    int Run(const QString& program, const QStringList& arguments, bool asServerUser,
+            std::string* output = nullptr);
+
+    QTemporaryDir dir_;
+    QString bin_;
+    QStringList runAs_; // e.g. runuser -u postgres --
+    bool running_ = false;
+    bool unavailable_ = false;
+    std::string failure_;
+    int databases_ = 0;
+};
+
 // The registry server we ship, run by PHP's built-in web server on a free
-// loopback port, on a private copy of its folder and its own database.
+// loopback port, on a private copy of its folder and its own database: a
+// SQLite file, or the PDO data source given (with its user).
 class PhpRegistry {
   public:
-    PhpRegistry();
+    explicit PhpRegistry(std::string dsn = {}, std::string dbUser = {});
     ~PhpRegistry();
     bool Running() const { return port_ != 0; }
     uint16_t Port() const { return port_; }
@@ -84,9 +121,12 @@ class PhpRegistry {
     std::string ListFile() const;
     // Runs the list refresher (expiry) with extra environment settings.
     int RefreshList(const QStringList& extraEnvironment) const;
+    // Runs PHP code with the server's settings; `ZOLU_LIB` names its library.
+    int RunPhp(const QString& code) const;
     QProcessEnvironment Environment() const;
 
   private:
+    std::string dsn_, dbUser_;
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> php_;
     uint16_t port_ = 0;

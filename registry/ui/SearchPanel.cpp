@@ -2,6 +2,7 @@
 
 #include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
+#include "game/QtTimers.h"
 #include "registry/ui/JoinAddress.h"
 #include "registry/ui/NewsBox.h"
 #include "ui/WindowArt.h"
@@ -28,14 +29,20 @@ void Apply(PicCom& button, const art::ButtonPictures& pictures) {
 } // namespace
 
 SearchPanel::SearchPanel(const RegistryEndpoint& endpoint, QWidget* parent, Intervals intervals,
-                         const RegistrySocketFactory& makeSocket)
+                         const RegistrySocketFactory& makeSocket, TimerSource* timers)
     : QWidget(parent), finder_(endpoint, *this, makeSocket) {
     setObjectName("SearchPanel");
-    searchTimer_.setInterval(intervals.SearchTimer);
-    showMessageTimer_.setInterval(intervals.ShowMessageTimer);
-    showMessageTimer_.setSingleShot(true);
-    connect(&searchTimer_, &QTimer::timeout, this, &SearchPanel::SearchTimerTick);
-    connect(&showMessageTimer_, &QTimer::timeout, this, &SearchPanel::ShowMessageTimerTick);
+    if (!timers) {
+        ownTimers_ = std::make_unique<QtTimers>();
+        timers = ownTimers_.get();
+    }
+    searchTimer_ = timers->MakeTimer();
+    showMessageTimer_ = timers->MakeTimer();
+    searchTimer_->SetInterval(static_cast<int32_t>(intervals.SearchTimer.count()));
+    showMessageTimer_->SetInterval(static_cast<int32_t>(intervals.ShowMessageTimer.count()));
+    searchTimer_->SetHandler([this] { SearchTimerTick(); });
+    // One tick only: its handler stops it.
+    showMessageTimer_->SetHandler([this] { ShowMessageTimerTick(); });
     BuildControls();
     SetLook(1);
 }
@@ -159,11 +166,11 @@ void SearchPanel::SearchGamesCMDClick() {
         PicCom::SetPics(*searchGamesCMD_, *cancelSearchButton_);
         searching_ = true;
         // A message left from before must not wipe the status of this search.
-        showMessageTimer_.stop();
+        showMessageTimer_->Stop();
         SetSearchStatus(kConnectingStatus);
         searchAllowed_ = false;
         searchWait_ = kSearchPause;
-        searchTimer_.start();
+        searchTimer_->Start();
         finder_.SearchGames();
         return;
     }
@@ -175,13 +182,14 @@ void SearchPanel::CancelSearchGames() {
     finder_.CancelSearch();
     PicCom::SetPics(*searchGamesCMD_, *searchGameButton_);
     searching_ = false;
-    // The countdown goes on from where it stands: cancelling does not shorten the pause.
-    searchTimer_.start();
+    // The countdown goes on from where it stands: cancelling neither shortens
+    // the pause nor, by starting the count afresh, lengthens it.
+    if (!searchTimer_->IsActive()) searchTimer_->Start();
 }
 
 void SearchPanel::ReEnableSearch() {
     searchAllowed_ = true;
-    searchTimer_.stop();
+    searchTimer_->Stop();
 }
 
 void SearchPanel::ResetSearch() {
@@ -191,7 +199,7 @@ void SearchPanel::ResetSearch() {
 
 void SearchPanel::ReturnHere() {
     SetSearchStatus(kRestingSearchStatus);
-    showMessageTimer_.stop();
+    showMessageTimer_->Stop();
     CancelSearchGames();
 }
 
@@ -201,13 +209,13 @@ void SearchPanel::SearchTimerTick() {
 }
 
 void SearchPanel::ShowMessageTimerTick() {
-    showMessageTimer_.stop();
+    showMessageTimer_->Stop();
     SetSearchStatus(kRestingSearchStatus);
 }
 
 void SearchPanel::RestartShowMessageTimer() {
-    showMessageTimer_.stop();
-    showMessageTimer_.start();
+    showMessageTimer_->Stop();
+    showMessageTimer_->Start();
 }
 
 void SearchPanel::ProcessSelectedGame(int index) {

@@ -3,8 +3,10 @@
 #include "registry/FindGames.h"
 #include "ui/WindowArt.h"
 
+#include "game/Timers.h"
 #include <QPointer>
 #include <QString>
+
 #include <QTimer>
 #include <QWidget>
 
@@ -47,7 +49,8 @@ class SearchPanel : public QWidget, public FindGamesView {
 
     explicit SearchPanel(const RegistryEndpoint& endpoint, QWidget* parent = nullptr,
                          Intervals intervals = {},
-                         const RegistrySocketFactory& makeSocket = MakeQtRegistrySocket);
+                         const RegistrySocketFactory& makeSocket = MakeQtRegistrySocket,
+                         TimerSource* timers = nullptr); // null: real timers
     ~SearchPanel() override;
 
     // The panel neither searches nor joins while this program hosts a game.
@@ -103,8 +106,8 @@ class SearchPanel : public QWidget, public FindGamesView {
     QLabel* SearchGameStatus() const { return searchGameStatus_; }
     QListWidget* GamesList() const { return gamesList_; }
     QListWidget* PlayersList() const { return playersList_; }
-    QTimer& SearchTimer() { return searchTimer_; }
-    QTimer& ShowMessageTimer() { return showMessageTimer_; }
+    Timer& SearchTimer() { return *searchTimer_; }
+    Timer& ShowMessageTimer() { return *showMessageTimer_; }
 
   signals:
     // A listed game is to be joined: the lobby shows "Connecting..." and connects.
@@ -123,8 +126,9 @@ class SearchPanel : public QWidget, public FindGamesView {
     QLabel* detailsCaption_ = nullptr;
     QListWidget* gamesList_ = nullptr;
     QListWidget* playersList_ = nullptr;
-    QTimer searchTimer_;
-    QTimer showMessageTimer_;
+    std::unique_ptr<TimerSource> ownTimers_;
+    std::unique_ptr<Timer> searchTimer_;
+    std::unique_ptr<Timer> showMessageTimer_;
 
     bool searching_ = false;
     bool searchAllowed_ = true;

@@ -157,6 +157,37 @@ TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHost
     testing_lobby::CloseMessages(guest.Lobby());
 }
 
+// Nobody comes or goes for a long time: the program refreshes its entry on
+// its own, and stops once the game is withdrawn.
+TEST_F(OnlineProgram, AHostedGameWithASteadyTableStaysListed) {
+    Copy host("Dana", php_->Port());
+    host.program->Config().Options.GameName = "First";
+    host.Host();
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
+    // The registry saw the game last 14 minutes ago.
+    ASSERT_EQ(
+        php_->RunPhp("require getenv('ZOLU_LIB');"
+                     "zolu_connect()->exec('UPDATE zolu_games SET updated = ' . (microtime(true) - 840));"),
+        0);
+
+    host.tableClock->Advance(5 * 60 * 1000);
+    EXPECT_FALSE(host.RequestsSent()); // the refresh is on its way
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
+    ASSERT_EQ(php_->RefreshList({"ZOLU_REGISTRY_TTL=120"}), 0);
+    EXPECT_NE(php_->ListFile().find("\xA9"
+                                    "First"
+                                    "\xA9"),
+              std::string::npos)
+        << php_->ListFile();
+
+    host.program->TableWindow()->close();
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && host.Lobby().isVisible(); }));
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
+    host.tableClock->Advance(15 * 60 * 1000);
+    EXPECT_TRUE(host.RequestsSent()); // nothing more to refresh
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
+}
+
 TEST_F(OnlineProgram, ClosingRightAfterLeavingAPublishedGameWaitsForTheWithdrawal) {
     Copy host("Dana", php_->Port());
     host.Host();

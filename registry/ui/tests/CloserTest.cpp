@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "cards/ui/PicCom.h"
+#include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
@@ -127,8 +128,9 @@ TEST(CloserTest, ARegistryThatNeverAnswersHoldsTheProgramForFourSecondsAtMost) {
     GameSettings settings;
     PublishSnapshot left; // a client that just left a game, publishing on
     left.PublishGame = true;
+    ManualTimers timers;
     Publisher publisher(
-        requests, settings, [&] { return left; }, 7);
+        requests, settings, [&] { return left; }, 7, timers);
 
     publisher.UnPostMe();
     ASSERT_FALSE(publisher.UnpublishDone());

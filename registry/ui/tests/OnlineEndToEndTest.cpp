@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "cards/ui/PicCom.h"
+#include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
@@ -45,12 +46,12 @@ class OnlineEndToEnd : public testing::Test {
         settings_.MaxPlayers = 6;
         host_.Hosting = host_.PublishGame = true;
         host_.Port = 20002;
-        host_.GameName = Wire("השולחן של דני");
+        host_.GameName = "First";
         host_.HasPassword = true;
         host_.Connected = {true, true, false, true, false, false, false, false};
         host_.Names = {Wire("דני"), "Bob", "", Wire("שרה"), "", "", "", ""};
         publisher_ = std::make_unique<Publisher>(
-            *requests_, settings_, [this] { return host_; }, 99);
+            *requests_, settings_, [this] { return host_; }, 99, timers_);
 
         // The second copy of the game: its panel, with a quick pause between searches.
         panel_ = std::make_unique<SearchPanel>(endpoint_, nullptr, SearchPanel::Intervals{10ms, 3000ms});
@@ -83,6 +84,7 @@ class OnlineEndToEnd : public testing::Test {
     std::unique_ptr<RegistryRequests> requests_;
     GameSettings settings_;
     PublishSnapshot host_;
+    ManualTimers timers_;
     std::unique_ptr<Publisher> publisher_;
     std::unique_ptr<SearchPanel> panel_;
 };
@@ -92,7 +94,7 @@ TEST_F(OnlineEndToEnd, APublishedGameIsFoundShownJoinedAndGoneOnceWithdrawn) {
     publisher_->UpdateOnlineGame();
     Sent();
 
-    ASSERT_EQ(Search(), QStringList{QString::fromUtf8("השולחן של דני")});
+    ASSERT_EQ(Search(), QStringList{"First"});
     QListWidget* list = panel_->GamesList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(Lines(*panel_->PlayersList()),

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "cards/ui/PicCom.h"
+#include "game/ManualTimers.h"
 #include "registry/ui/SearchPanel.h"
 
 #include <QLabel>
@@ -23,8 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string F = "\xA9", R = "\xAE", N = "\xBF";
-
-constexpr SearchPanel::Intervals kStepByHand{std::chrono::hours(1), std::chrono::hours(1)};
 
 RegistryEndpoint Loopback(uint16_t port) {
     RegistryEndpoint endpoint;
@@ -49,8 +48,11 @@ bool ShowsSearchPictures(SearchPanel& panel) {
 
 class SearchPanelTest : public testing::Test {
   public:
-    void Make(uint16_t port, SearchPanel::Intervals intervals = kStepByHand) {
-        panel = std::make_unique<SearchPanel>(Loopback(port), nullptr, intervals);
+    // The panel's timers on the hand-driven clock, or (given intervals) real ones.
+    void Make(uint16_t port, std::optional<SearchPanel::Intervals> realTimers = std::nullopt) {
+        panel = std::make_unique<SearchPanel>(Loopback(port), nullptr,
+                                              realTimers.value_or(SearchPanel::Intervals{}),
+                                              MakeQtRegistrySocket, realTimers ? nullptr : &clock);
         panel->SetHostingCheck([this] { return hosting; });
         panel->resize(480, 260);
         panel->show();
@@ -64,6 +66,7 @@ class SearchPanelTest : public testing::Test {
 
     test::FakeWebServer server;
     bool hosting = false;
+    ManualTimers clock; // outlives the panel
     std::unique_ptr<SearchPanel> panel;
 };
 
@@ -79,7 +82,7 @@ TEST_F(SearchPanelTest, SearchCancelThenThePauseThenAFoundNothingSearch) {
     EXPECT_EQ(panel->SearchWait(), 5);
     EXPECT_EQ(Status(), "Connecting to server...");
     EXPECT_TRUE(ShowsCancelPictures(*panel));
-    EXPECT_TRUE(panel->SearchTimer().isActive());
+    EXPECT_TRUE(panel->SearchTimer().IsActive());
     ASSERT_TRUE(WaitForRequests(1));
     EXPECT_TRUE(server.Targets()[0] == "/zoluforum/zolu/zoludata.txt");
 
@@ -88,8 +91,8 @@ TEST_F(SearchPanelTest, SearchCancelThenThePauseThenAFoundNothingSearch) {
     EXPECT_FALSE(panel->Searching());
     EXPECT_EQ(Status(), "Connection Cancelled");
     EXPECT_TRUE(ShowsSearchPictures(*panel));
-    EXPECT_TRUE(panel->ShowMessageTimer().isActive());
-    EXPECT_TRUE(panel->SearchTimer().isActive()); // the pause runs on
+    EXPECT_TRUE(panel->ShowMessageTimer().IsActive());
+    EXPECT_TRUE(panel->SearchTimer().IsActive()); // the pause runs on
     EXPECT_EQ(panel->SearchWait(), 5);
 
     // Two seconds later a third press is told how long to wait, and nothing is asked.
@@ -100,7 +103,7 @@ TEST_F(SearchPanelTest, SearchCancelThenThePauseThenAFoundNothingSearch) {
     EXPECT_FALSE(panel->Searching());
     panel->ShowMessageTimerTick();
     EXPECT_EQ(Status(), "Click the button below to search for games");
-    EXPECT_FALSE(panel->ShowMessageTimer().isActive());
+    EXPECT_FALSE(panel->ShowMessageTimer().IsActive());
 
     for (int second = 0; second < 2; ++second) {
         panel->SearchTimerTick();
@@ -108,7 +111,7 @@ TEST_F(SearchPanelTest, SearchCancelThenThePauseThenAFoundNothingSearch) {
     }
     panel->SearchTimerTick();
     EXPECT_TRUE(panel->SearchAllowed());
-    EXPECT_FALSE(panel->SearchTimer().isActive());
+    EXPECT_FALSE(panel->SearchTimer().IsActive());
     test::Settle(50ms);
     EXPECT_EQ(server.Requests().size(), 1u);
 
@@ -209,6 +212,46 @@ TEST_F(SearchPanelTest, HowSearchesEnd) {
     }
 }
 
+// However a search ends, the pause still ends five seconds after it began:
+// the countdown is neither shortened nor started over.
+TEST_F(SearchPanelTest, ThePauseCountsFromTheStartOfTheSearch) {
+    struct Case {
+        const char* what;
+        std::function<void(SearchPanelTest&)> end;
+    } const cases[] = {
+        {"cancelled with the button", [](SearchPanelTest& t) { t.Press(); }},
+        {"answered",
+         [](SearchPanelTest& t) {
+             t.server.ReleaseHeld();
+             ASSERT_TRUE(test::WaitFor([&] { return !t.panel->Searching(); }, 5s));
+         }},
+        {"the game left", [](SearchPanelTest& t) { t.panel->ReturnHere(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.SetReplies({{Ok("ZOLU")}});
+        server.HoldReplies(true);
+        const std::size_t before = server.Requests().size();
+        Make(server.Port());
+        const int64_t start = clock.Now();
+        Press();
+        ASSERT_TRUE(WaitForRequests(before + 1));
+        clock.Advance(1500);
+        EXPECT_EQ(panel->SearchWait(), 4);
+        c.end(*this);
+        EXPECT_FALSE(panel->Searching());
+        clock.Advance(start + 2000 - clock.Now());
+        EXPECT_EQ(panel->SearchWait(), 3);
+        clock.Advance(start + 4999 - clock.Now());
+        EXPECT_FALSE(panel->SearchAllowed());
+        clock.Advance(1);
+        EXPECT_TRUE(panel->SearchAllowed());
+        EXPECT_FALSE(panel->SearchTimer().IsActive());
+        server.ReleaseHeld();
+        panel.reset();
+    }
+}
+
 TEST_F(SearchPanelTest, WhileHostingTheButtonDoesNothing) {
     Make(server.Port());
     hosting = true;
@@ -216,14 +259,14 @@ TEST_F(SearchPanelTest, WhileHostingTheButtonDoesNothing) {
     test::Settle(50ms);
     EXPECT_FALSE(panel->Searching());
     EXPECT_TRUE(panel->SearchAllowed());
-    EXPECT_FALSE(panel->SearchTimer().isActive());
+    EXPECT_FALSE(panel->SearchTimer().IsActive());
     EXPECT_EQ(Status(), "Click the button below to search for games");
     EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(SearchPanelTest, TheTimersRunThePauseAndTheMessageByThemselves) {
     server.HoldReplies(true);
-    Make(server.Port(), {20ms, 150ms});
+    Make(server.Port(), SearchPanel::Intervals{20ms, 150ms});
     QElapsedTimer clock;
     clock.start();
     Press();
@@ -233,7 +276,7 @@ TEST_F(SearchPanelTest, TheTimersRunThePauseAndTheMessageByThemselves) {
     EXPECT_GE(clock.elapsed(), 140);
     EXPECT_TRUE(test::WaitFor([&] { return panel->SearchAllowed(); }, 3s));
     EXPECT_GE(clock.elapsed(), 5 * 20 - 5);
-    EXPECT_FALSE(panel->SearchTimer().isActive());
+    EXPECT_FALSE(panel->SearchTimer().IsActive());
 }
 
 // ---------------------------------------------------------------------------

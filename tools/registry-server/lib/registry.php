@@ -8,7 +8,8 @@
 //   ZOLU_REGISTRY_DB_USER      database user (not needed for SQLite)
 //   ZOLU_REGISTRY_DB_PASSWORD  database password (not needed for SQLite)
 //   ZOLU_REGISTRY_LIST         path of the zoludata.txt to rewrite
-//   ZOLU_REGISTRY_TTL          seconds a game stays listed without a refresh (21600)
+//   ZOLU_REGISTRY_TTL          seconds a game stays listed without a refresh (900;
+//                              the game refreshes every 300)
 
 declare(strict_types=1);
 
@@ -20,6 +21,10 @@ const ZOLU_MAX_NAMES = 8;
 const ZOLU_MAX_TEXT = 64;       // bytes of a game or player name
 const ZOLU_MAX_VERSION = 32;
 const ZOLU_MAX_ENCODED = 8192;  // digits of one encoded value
+// The game reads at most 1 MiB of reply, head included, and refuses a larger
+// list altogether; the list keeps clear of that with room for any reply head.
+const ZOLU_CLIENT_REPLY_CAP = 1048576;
+const ZOLU_LIST_MAX_BYTES = ZOLU_CLIENT_REPLY_CAP - 8192;
 
 final class ZoluBadRequest extends RuntimeException
 {
@@ -46,7 +51,7 @@ function zolu_list_path(): string
 
 function zolu_ttl(): float
 {
-    $ttl = zolu_setting('ZOLU_REGISTRY_TTL', '21600');
+    $ttl = zolu_setting('ZOLU_REGISTRY_TTL', '900');
     if (!is_numeric($ttl) || (float)$ttl < 0) {
         throw new RuntimeException('ZOLU_REGISTRY_TTL must be a number of seconds');
     }
@@ -67,6 +72,10 @@ function zolu_connect(): PDO
     $pdo = new PDO($dsn, $user === '' ? null : $user, $password === '' ? null : $password, [
         PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
         PDO::ATTR_EMULATE_PREPARES => false,
+        // A database server spends longer starting a session than the whole
+        // change takes: each PHP worker keeps its own (PDO rolls back whatever
+        // a failed request left open). A SQLite file is opened in no time.
+        PDO::ATTR_PERSISTENT => !str_starts_with($dsn, 'sqlite:'),
     ]);
     if ($pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
         $pdo->exec('PRAGMA busy_timeout = 5000');
@@ -228,19 +237,29 @@ function zolu_expire(PDO $pdo, float $now): int
     return $statement->rowCount();
 }
 
-function zolu_list_text(PDO $pdo): string
+// The list in the order games were first published. When it would grow past
+// what the game reads, the games refreshed longest ago are left out (they stay
+// stored, and come back with their next refresh or when room is made).
+function zolu_list_text(PDO $pdo, int $maxBytes = ZOLU_LIST_MAX_BYTES): string
 {
-    $text = 'ZOLU';
-    $rows = $pdo->query('SELECT address, port, name_hex, version_hex, players, max_players, names_hex, flags
-        FROM zolu_games ORDER BY created, address');
+    $rows = $pdo->query('SELECT address, port, name_hex, version_hex, players, max_players, names_hex, flags,
+            created FROM zolu_games ORDER BY updated DESC, address');
+    $kept = [];
+    $size = strlen('ZOLU');
     foreach ($rows as $row) {
-        $text .= implode(ZOLU_FIELD_END, [
+        $record = implode(ZOLU_FIELD_END, [
             $row['address'], (string)$row['port'], hex2bin($row['name_hex']), hex2bin($row['version_hex']),
             (string)$row['players'], (string)$row['max_players'], hex2bin($row['names_hex']),
             $row['flags'] === '' ? 'None' : $row['flags'],
         ]) . ZOLU_RECORD_END;
+        if ($size + strlen($record) > $maxBytes) {
+            break;
+        }
+        $size += strlen($record);
+        $kept[] = [(float)$row['created'], $row['address'], $record];
     }
-    return $text;
+    usort($kept, fn (array $a, array $b): int => [$a[0], $a[1]] <=> [$b[0], $b[1]]);
+    return 'ZOLU' . implode('', array_column($kept, 2));
 }
 
 // Readers see either the old list or the new one, never half a file.
