@@ -60,6 +60,12 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
     Connection& conn = connections_[Index];
     // The seat is on its way out; nothing it says counts any more.
     if (conn.kickPending) return;
+    // No honest table sends anywhere near this many; the flood ends here,
+    // before it costs the other seats anything.
+    if (!IsBot(Index) && ++conn.messagesThisBeat > kMaxMessagesPerBeat) {
+        ReportAbuse(Index);
+        return;
+    }
     const proto::Parsed parsed = proto::Parse(proto::Direction::ToHost, ComType, TheCommand);
     if (parsed.status == proto::ParseStatus::UnknownTag) return;
     const proto::Message& m = parsed.message;
@@ -179,7 +185,12 @@ void HostHandler::HandleVersion(int16_t seat, std::string_view version) {
     }
     table_.SetVersion(seat, version);
     if (!services_.Password().empty()) {
-        connections_[seat].stage = JoinStage::AskedPassword;
+        Connection& c = connections_[seat];
+        c.stage = JoinStage::AskedPassword;
+        // A person types the password: the time for the join starts again.
+        c.deadline->Stop();
+        c.deadlineRunning = false;
+        StartDeadline(seat);
         link_.SendData(proto::Bare(Tag::Password), seat);
         return;
     }
@@ -348,7 +359,23 @@ void HostHandler::Draw(int16_t seat) {
     if (events_) events_->Drew(seat, table_.HandOf(seat).Occupied() - before);
 }
 
+bool HostHandler::TakeChatToken(int16_t seat) {
+    if (IsBot(seat)) return true;
+    Connection& c = connections_[seat];
+    if (c.chatTokens > 0) {
+        --c.chatTokens;
+        return true;
+    }
+    // Only the sender hears of it, and once until its bucket is full again.
+    if (!c.toldTooFast) {
+        c.toldTooFast = true;
+        link_.SendData(proto::WithText(Tag::UGotMail, std::string(kChatTooFast)), seat);
+    }
+    return false;
+}
+
 void HostHandler::Chat(int16_t seat, std::string_view text) {
+    if (!TakeChatToken(seat)) return;
     if (chat_) {
         if (!chat_->RelayChat(seat, text)) ReportAbuse(seat);
         return;
@@ -364,6 +391,9 @@ void HostHandler::Chat(int16_t seat, std::string_view text) {
 
 void HostHandler::Watch(int16_t seat) {
     if (IsBot(seat)) return;
+    // Already watching: nothing changes, so nothing is relayed.
+    const SeatRecord& r = table_.Seat(seat);
+    if (r.Spec && !r.WaitingToPlay && !r.FinishedRound) return;
     // Going to watch in the middle of the own turn first ends that turn, with
     // the effect of the cards already laid.
     if (table_.RoundInProgress() && table_.Seat(seat).Playing && seat == table_.CurrentSeat()) {
@@ -376,9 +406,10 @@ void HostHandler::Watch(int16_t seat) {
 }
 
 void HostHandler::StopWatchingTable(int16_t seat) {
-    // Only a watcher can stop watching; otherwise the clients would be told
-    // of a change the host does not make.
-    if (!table_.Seat(seat).Spec) return;
+    // Only a watcher can stop watching, and one already waiting for the next
+    // round stays as it is; otherwise the clients would be told of a change
+    // the host does not make.
+    if (!table_.Seat(seat).Spec || table_.Seat(seat).WaitingToPlay) return;
     link_.SendToEverybody(proto::WithSeat(Tag::UnSpcUsr, seat));
     table_.MakeWaiting(seat);
     if (events_) events_->Watching(seat, false);
@@ -469,14 +500,26 @@ void HostHandler::OnKick(int16_t seat) {
     if (c.kickPending) services_.CloseConnection(seat);
 }
 
-void HostHandler::ConnectionClosed(int16_t seat) {
-    if (!IsRemoteSeat(seat)) return;
+void HostHandler::ForgetConnection(int16_t seat) {
     Connection& c = connections_[seat];
     c.stage = JoinStage::None;
     c.kickPending = false;
     c.kick->Stop();
     c.deadline->Stop();
     c.deadlineRunning = false;
+    c.chatTokens = kChatBurst;
+    c.toldTooFast = false;
+    c.messagesThisBeat = 0;
+}
+
+void HostHandler::ForgetConnections() {
+    for (int16_t s = 1; s < kSeats; ++s)
+        ForgetConnection(s);
+}
+
+void HostHandler::ConnectionClosed(int16_t seat) {
+    if (!IsRemoteSeat(seat)) return;
+    ForgetConnection(seat);
     table_.SetKickPending(seat, false);
     RemoveSeat(seat);
 }
@@ -506,10 +549,16 @@ void HostHandler::StopWatching() {
 }
 
 // A connection that never says a word would hold its seat for ever; the
-// transport does not tell us of a new connection, so we look.
+// transport does not tell us of a new connection, so we look. The same beat
+// measures each connection's input.
 void HostHandler::OnJoinWatch() {
-    for (int16_t s = 1; s < kSeats; ++s)
+    for (int16_t s = 1; s < kSeats; ++s) {
+        Connection& c = connections_[s];
+        c.messagesThisBeat = 0;
+        if (c.chatTokens < kChatBurst) ++c.chatTokens;
+        if (c.chatTokens == kChatBurst) c.toldTooFast = false;
         if (!IsBot(s) && services_.ConnectionOpen(s)) StartDeadline(s);
+    }
 }
 
 } // namespace zolu

@@ -69,6 +69,18 @@ class HostHandler : public KickActions {
     // line takes, so a line said by a peer is cut exactly like a typed one.
     static constexpr std::size_t kMaxChatText = zolu::kMaxChatText;
 
+    // Input limits per connection, counted over the join watch's beat (one
+    // second). Chat is relayed from a bucket of kChatBurst lines that gains a
+    // line every beat: ten lines in ten seconds with a burst of five, which
+    // no typist keeps up, while a quick "hi" "gg" "lol" passes whole. More
+    // than kMaxMessagesPerBeat messages of any kind in one beat is a flood: a
+    // whole turn with a run and a colour is under ten messages, and even a
+    // held-down key repeats about thirty times a second.
+    static constexpr int kChatBurst = 5;
+    static constexpr int kMaxMessagesPerBeat = 100;
+    static constexpr std::string_view kChatTooFast =
+        "- You are sending messages too fast; some of your lines were not shown.";
+
     HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers);
     ~HostHandler() override;
     HostHandler(const HostHandler&) = delete;
@@ -103,6 +115,9 @@ class HostHandler : public KickActions {
     // Starts watching the open connections for the join deadline (hosting began).
     void StartWatching();
     void StopWatching();
+    // Every connection's state (join stage, deadline, pending kick, limits)
+    // goes, without touching the table: the transport starts afresh.
+    void ForgetConnections();
 
     // "[CANTKICK]" from the creator: leave players named like the creator out
     // of the kick list.
@@ -116,9 +131,14 @@ class HostHandler : public KickActions {
         JoinStage stage = JoinStage::None;
         bool kickPending = false;
         bool deadlineRunning = false;
+        int chatTokens = kChatBurst;
+        bool toldTooFast = false;
+        int messagesThisBeat = 0;
         std::unique_ptr<Timer> deadline;
         std::unique_ptr<Timer> kick;
     };
+    void ForgetConnection(int16_t seat);
+    bool TakeChatToken(int16_t seat);
 
     // What the current seat has done in its turn so far.
     struct TurnState {

@@ -1,5 +1,6 @@
 #include "lobby/LobbyRules.h"
 
+#include "game/net/GameSession.h"
 #include "game/protocol/Names.h"
 #include "options/KeyFilters.h"
 
@@ -22,7 +23,7 @@ ConnectionButtons ButtonsFor(std::string_view name, std::string_view address) {
 }
 
 std::string MakeHostKey(std::string_view name, RandomSource& random) {
-    return std::string(name) + std::to_string(random.Uniform(1000, 9999));
+    return MakeGameKey(name, random);
 }
 
 bool IsOpenableWebAddress(const QString& address) {

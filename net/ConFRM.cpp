@@ -107,6 +107,12 @@ void ConFRM::OnConnectionRequest(int32_t requestId) {
         RefreshListener(false);
         return;
     }
+    // One address may hold only a few seats while their joins are unfinished;
+    // the rest of the table stays open to everybody else.
+    if (UnfinishedJoinsFrom(server_.RemoteHostIP()) >= limits_.maxUnfinishedJoinsPerAddress) {
+        RefreshListener(false);
+        return;
+    }
     const int16_t seat = FindFreeSpot();
     if (seat < 0) {
         RefreshListener(false);
@@ -127,6 +133,15 @@ void ConFRM::OnConnectionRequest(int32_t requestId) {
     }
     RefreshListener(false);
     SendKey(seat);
+}
+
+int ConFRM::UnfinishedJoinsFrom(const std::string& address) const {
+    int count = 0;
+    for (int16_t seat = 1; seat < kSeats; ++seat)
+        if (!connected_[seat] && seats_[seat].State() != SocketControl::sckClosed &&
+            seats_[seat].RemoteHostIP() == address)
+            ++count;
+    return count;
 }
 
 void ConFRM::OnListenerFailure() {
@@ -177,6 +192,7 @@ void ConFRM::Connect(const std::string& address, uint16_t GamePort) {
     gotKey_ = false;
     gameClosed_ = false;
     linkOverflow_ = false;
+    out_[0].Clear();
     client_.Close();
     ++generation_[0];
     client_.SetRemotePort(GamePort);
@@ -221,6 +237,7 @@ void ConFRM::ConClosed(int16_t seat, bool Error) {
     readers_[seat].Reset();
     ++generation_[seat];
     seatOverflow_[seat] = false;
+    out_[seat].Clear();
     const std::weak_ptr<char> alive = life_;
     table_.RemovePlayer(seat, Error);
     if (alive.expired()) return;
@@ -241,7 +258,8 @@ void ConFRM::ResetAll() {
     linkOverflow_ = false;
     gotKey_ = false;
     gameClosed_ = false;
-    queue_.Reset();
+    for (auto& box : out_)
+        box.Clear();
     ticker_->Stop();
 }
 
@@ -303,33 +321,87 @@ void ConFRM::SendToEverybody(const std::string& DataToSend, int16_t Except) {
         if (connected_[seat] && seat != Except && !table_.GetBot(seat)) SendData(DataToSend, seat);
 }
 
+SocketControl* ConFRM::LinkFor(int16_t seat) {
+    return const_cast<SocketControl*>(static_cast<const ConFRM&>(*this).LinkFor(seat));
+}
+
+const SocketControl* ConFRM::LinkFor(int16_t seat) const {
+    if (hosting_) return IsRemoteSeat(seat) ? &seats_[seat] : nullptr;
+    return seat == 0 ? &client_ : nullptr;
+}
+
+// Only what this peer has not taken counts against it: its own queue and its
+// socket's unsent bytes. What other peers are sent or fail to read never does.
+bool ConFRM::OverBacklog(int16_t seat, std::size_t adding) const {
+    const Outbox& box = out_[seat];
+    if (box.frames.size() + (adding > 0 ? 1 : 0) > limits_.maxQueuedFramesPerSeat) return true;
+    const SocketControl* link = LinkFor(seat);
+    const int64_t unsent = link ? link->BytesToWrite() : 0;
+    return static_cast<int64_t>(box.bytes + adding) + unsent > limits_.maxUnsentBytesPerSeat;
+}
+
 bool ConFRM::Enqueue(std::string frame, int16_t seat) {
-    if (hosting_ && IsRemoteSeat(seat)) {
-        if (seatOverflow_[seat]) return false;
-        if (queue_.PendingFor(seat) >= limits_.maxQueuedFramesPerSeat) {
-            // Dropped on the next tick, away from whatever called us.
-            seatOverflow_[seat] = true;
-            ticker_->Start();
-            return false;
-        }
-    } else if (!hosting_) {
-        if (linkOverflow_) return false;
-        const std::size_t waiting = queue_.IsEmpty() ? 0 : queue_.SlotCount();
-        if (waiting >= limits_.maxQueuedFramesPerSeat) {
-            linkOverflow_ = true;
-            ticker_->Start();
-            return false;
-        }
+    // On a client everything goes to the host, whatever seat it names.
+    const int16_t box = hosting_ ? seat : 0;
+    if (hosting_ && !IsRemoteSeat(seat)) return false;
+    bool& overflow = hosting_ ? seatOverflow_[box] : linkOverflow_;
+    if (overflow) return false;
+    if (OverBacklog(box, frame.size())) {
+        // Dropped on the next tick, away from whatever called us.
+        overflow = true;
+        ticker_->Start();
+        return false;
     }
-    queue_.Add(std::move(frame), seat);
+    out_[box].bytes += frame.size();
+    out_[box].frames.push_back(std::move(frame));
     ticker_->Start();
     return true;
 }
 
 void ConFRM::PurgeQueueFor(int16_t seat) {
-    const std::string target = std::to_string(seat);
-    for (int i = static_cast<int>(queue_.SlotCount()) - 1; i >= 0; --i)
-        if (!queue_.List(i).empty() && queue_.SendToIndex(i) == target) queue_.Remove(i);
+    if (IsSeat(seat)) out_[seat].Clear();
+}
+
+const std::deque<std::string>& ConFRM::Outgoing(int16_t seat) const {
+    static const std::deque<std::string> none;
+    return IsSeat(seat) ? out_[seat].frames : none;
+}
+
+std::size_t ConFRM::OutgoingBytes(int16_t seat) const {
+    return IsSeat(seat) ? out_[seat].bytes : 0;
+}
+
+int64_t ConFRM::UnsentBytes(int16_t seat) const {
+    const SocketControl* link = IsSeat(seat) ? LinkFor(seat) : nullptr;
+    return link ? link->BytesToWrite() : 0;
+}
+
+bool ConFRM::NothingToSend() const {
+    return std::all_of(out_.begin(), out_.end(), [](const Outbox& box) { return box.frames.empty(); });
+}
+
+bool ConFRM::SendHead(int16_t seat) {
+    Outbox& box = out_[seat];
+    SocketControl* link = LinkFor(seat);
+    if (!link || link->State() != SocketControl::sckConnected) {
+        // Nobody to take it: the frame goes, as it always did at the head.
+        box.bytes -= box.frames.front().size();
+        box.frames.pop_front();
+        return true;
+    }
+    if (OverBacklog(seat, 0)) {
+        // The peer stopped reading: it is gone as far as the game goes.
+        box.Clear();
+        if (link == &client_)
+            FailClientLink();
+        else
+            ConClosed(seat, true);
+        return false;
+    }
+    if (!link->SendData(box.frames.front())) return true; // stays at the head for the next tick
+    box.bytes -= box.frames.front().size();
+    box.frames.pop_front();
+    return true;
 }
 
 void ConFRM::OnTick() {
@@ -344,33 +416,12 @@ void ConFRM::OnTick() {
         FailClientLink();
         return;
     }
-    if (queue_.IsEmpty()) {
-        ticker_->Stop();
-        return;
+    // Each connection sends its own next frame; none waits for another.
+    for (int16_t seat = 0; seat < kSeats; ++seat) {
+        if (out_[seat].frames.empty()) continue;
+        if (!SendHead(seat) && alive.expired()) return;
     }
-
-    const std::string frame = queue_.List(0);
-    const int16_t seat = ParseInt16(queue_.SendToIndex(0)).value_or(-1);
-    SocketControl* link = nullptr;
-    if (hosting_ && IsRemoteSeat(seat) && seats_[seat].State() == SocketControl::sckConnected)
-        link = &seats_[seat];
-    else if (client_.State() == SocketControl::sckConnected)
-        link = &client_;
-
-    if (link) {
-        if (link->BytesToWrite() > limits_.maxUnsentBytesPerSeat) {
-            // The peer stopped reading: it is gone as far as the game goes.
-            queue_.Remove(0);
-            if (link == &client_)
-                FailClientLink();
-            else
-                ConClosed(seat, true);
-            return;
-        }
-        if (!link->SendData(frame)) return; // stays at the head for the next tick
-    }
-    queue_.Remove(0);
-    if (queue_.IsEmpty()) ticker_->Stop();
+    if (NothingToSend()) ticker_->Stop();
 }
 
 } // namespace zolu

@@ -5,13 +5,13 @@
 #include "net/FrameReader.h"
 #include "net/Framing.h"
 #include "net/QueueTicker.h"
-#include "net/SList.h"
 #include "net/SocketControl.h"
 
 #include <QHostAddress>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +19,15 @@
 namespace zolu {
 
 // How much may wait for one peer before it counts as gone. A peer that stops
-// reading would otherwise make the host hoard its messages without end.
+// reading would otherwise make the host hoard its messages without end. Both
+// count only what waits for that peer itself: its own queue, and the bytes
+// its socket holds that the system has not taken yet.
 struct TransportLimits {
-    std::size_t maxQueuedFramesPerSeat = 2048; // frames in the send queue
-    int64_t maxUnsentBytesPerSeat = 1 << 20;   // bytes handed to the socket, not yet taken by the system
+    std::size_t maxQueuedFramesPerSeat = 2048; // frames in the connection's own queue
+    int64_t maxUnsentBytesPerSeat = 1 << 20;   // queued frame bytes plus the socket's unsent bytes
+    // Connections from one address that have not finished joining; more from
+    // it are closed at once, so one machine cannot hold every free seat.
+    int maxUnfinishedJoinsPerAddress = 2;
 };
 
 struct TransportConfig {
@@ -83,11 +88,21 @@ class ConFRM {
     // Messages. SendData returns whether the message was queued: texts that are
     // empty or longer than kMaxMessageLength are refused, and the drop rules
     // of an unadmitted seat and of bot seats apply on the host.
+    //
+    // Every connection has its own queue: each sends its frames in order, at
+    // most one per tick, and no connection waits for another.
     bool SendData(const std::string& text, int16_t seat);
     void SendToEverybody(const std::string& DataToSend, int16_t Except);
 
-    // For tests and tools.
-    const SList& SendQueue() const { return queue_; }
+    // The peer address of this client's own link to its host; empty when none.
+    std::string LinkPeerAddress() const { return client_.RemoteHostIP(); }
+
+    // For tests and tools. Seat 0 on a client is its link to the host.
+    const std::deque<std::string>& Outgoing(int16_t seat) const;
+    std::size_t OutgoingBytes(int16_t seat) const;
+    // The socket's own bytes not yet taken by the system.
+    int64_t UnsentBytes(int16_t seat) const;
+    bool NothingToSend() const;
     const QueueTicker& Ticker() const { return *ticker_; }
     // Bytes read so far on a seat's connection (seat 0 on a client: its host).
     uint64_t BytesReceived(int16_t seat) const;
@@ -105,6 +120,13 @@ class ConFRM {
     bool Enqueue(std::string frame, int16_t seat);
     void PurgeQueueFor(int16_t seat);
     void OnTick();
+    // Sends the head frame of one connection; false when the connection was
+    // dropped for its backlog (which may have discarded this manager).
+    bool SendHead(int16_t seat);
+    SocketControl* LinkFor(int16_t seat);
+    const SocketControl* LinkFor(int16_t seat) const;
+    bool OverBacklog(int16_t seat, std::size_t adding) const;
+    int UnfinishedJoinsFrom(const std::string& address) const;
     const std::string& ReceiveKey() const { return hosting_ || gotKey_ ? gameKey_ : defaultKey_; }
     static bool IsSeat(int16_t seat) { return seat >= 0 && seat < kSeats; }
     static bool IsRemoteSeat(int16_t seat) { return seat >= 1 && seat < kSeats; }
@@ -135,7 +157,16 @@ class ConFRM {
     std::array<bool, kSeats> seatOverflow_{};
     bool linkOverflow_ = false;
 
-    SList queue_;
+    // One outgoing queue per connection; element 0 serves the client link.
+    struct Outbox {
+        std::deque<std::string> frames;
+        std::size_t bytes = 0;
+        void Clear() {
+            frames.clear();
+            bytes = 0;
+        }
+    };
+    std::array<Outbox, kSeats> out_;
     std::unique_ptr<QueueTicker> ticker_;
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };

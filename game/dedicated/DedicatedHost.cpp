@@ -6,8 +6,9 @@
 #include "common/Numbers.h"
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
-#include "game/net/NetworkTable.h"
+#include "game/net/GameSession.h"
 #include "game/protocol/Names.h"
+#include "net/DefaultKey.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -151,16 +152,16 @@ std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::s
 }
 
 namespace {
-class NetworkInbox final : public HostInbox {
+class SessionInbox final : public HostInbox {
   public:
-    explicit NetworkInbox(NetworkTable& net) : net_(net) {}
+    explicit SessionInbox(GameSession& session) : session_(session) {}
     void ProcessServerData(int16_t Index, const std::string& ComType,
                            const std::string& TheCommand) override {
-        net_.ProcessServerData(Index, ComType, TheCommand);
+        session_.HostMessage(Index, ComType, TheCommand);
     }
 
   private:
-    NetworkTable& net_;
+    GameSession& session_;
 };
 } // namespace
 
@@ -183,6 +184,13 @@ int RunDedicatedHost(int argc, char** argv) {
                      error.c_str());
         return 2;
     }
+    // Every copy must share one default key, or nobody can join anybody: the
+    // same variable and the same refusal as the windowed program.
+    const DefaultKeyChoice key = DefaultKeyFromEnvironment();
+    if (!key.problem.empty()) {
+        std::fprintf(stderr, "%s\n", key.problem.c_str());
+        return 1;
+    }
 
     // The stop signals are read from a descriptor by the event loop, so the
     // shutdown runs as ordinary code rather than inside a signal handler.
@@ -197,29 +205,33 @@ int RunDedicatedHost(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     GameSettings settings;
     settings.AutoDeal = options->autoDeal;
+    OptionsModel hostOptions;
+    hostOptions.GameName = options->name;
     QtTimers timers;
     SeededRandom random(std::random_device{}());
     HeadlessUi ui;
-    BanList bans;
     int exitCode = 0;
     {
-        NetworkTable net(settings, timers, random, ui, bans);
+        TransportConfig transport;
+        transport.defaultKey = key.key;
+        GameSession session(
+            settings, hostOptions,
+            GameSession::Parts{.timers = timers, .random = random, .transport = transport, .ui = &ui});
         // Bots play through the host's own message handling, like any client.
-        NetworkInbox inbox(net);
-        BotPlayers bots(net.table(), net, inbox, random);
-        EventPrinter printer(net.table());
-        net.SetEvents(&printer);
-        net.table().SetObserver(&printer);
-        net.table().SetPlayerName(options->name);
-        net.SetHostSetup({options->password, options->name});
-        if (!net.host(options->port)) {
+        SessionInbox inbox(session);
+        BotPlayers bots(session.GetTable(), session.Link(), inbox, random);
+        EventPrinter printer(session.GetTable());
+        session.SetEvents(&printer);
+        session.GetTable().SetObserver(&printer);
+        session.SetPassword(options->password);
+        if (!session.HostGame(options->port, options->name)) {
             std::fprintf(stderr, "ZOLUv2: cannot listen on port %u\n", unsigned(options->port));
             exitCode = 1;
         } else {
             // The host's own seat only watches; the players are the others.
-            net.table().MakeSpectator(0);
-            Line("hosting " + Printable(net.table().GetConName(0)) + " port " +
-                 std::to_string(net.ListeningPort()));
+            session.GetTable().MakeSpectator(0);
+            Line("hosting " + Printable(session.GetTable().GetConName(0)) + " port " +
+                 std::to_string(session.ListeningPort()));
             SeatBots(bots, options->bots);
 
             QSocketNotifier notifier(signalFd, QSocketNotifier::Read);
@@ -230,10 +242,10 @@ int RunDedicatedHost(int argc, char** argv) {
                 app.quit();
             });
             app.exec();
-            net.Transport().ResetAll();
+            session.Con().ResetAll();
         }
-        net.table().SetObserver(nullptr);
-        net.SetEvents(nullptr);
+        session.GetTable().SetObserver(nullptr);
+        session.SetEvents(nullptr);
     }
     close(signalFd);
     Line("stopped");

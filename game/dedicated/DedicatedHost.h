@@ -9,8 +9,6 @@ namespace zolu {
 
 class BotPlayers;
 
-class NetworkTable;
-
 // What `ZOLUv2 --dedicated` was asked for.
 struct DedicatedOptions {
     uint16_t port = 20000;

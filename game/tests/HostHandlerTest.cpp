@@ -269,6 +269,25 @@ TEST_F(HostTable, AConnectionThatNeverFinishesJoiningIsClosedAfterThirtySeconds)
     EXPECT_TRUE(Admitted(2));
 }
 
+TEST_F(HostTable, TheJoinDeadlineStartsAgainWhenThePasswordIsAsked) {
+    services.password = "Secret";
+    Knock(1);
+    clock.Advance(HostHandler::kJoinDeadlineMs - 2000); // a slow start, yet in time
+    Send(1, "[GAME-VER]1.09a");
+    ASSERT_EQ(TagsTo(1), (std::vector<std::string>{"[PASSWORD]"}));
+    // The person at the box has the whole time again, and not a moment more.
+    clock.Advance(HostHandler::kJoinDeadlineMs - 1000);
+    EXPECT_TRUE(services.closed.empty());
+    Send(1, "[PASSWORD]Secret");
+    Send(1, "[USERNAME]Ann");
+    EXPECT_TRUE(Admitted(1));
+
+    Knock(2);
+    Send(2, "[GAME-VER]1.09a");
+    clock.Advance(HostHandler::kJoinDeadlineMs + HostHandler::kJoinWatchMs);
+    EXPECT_EQ(services.closed, (std::vector<int16_t>{2})) << "a box left open still ends the join";
+}
+
 TEST_F(HostTable, NamesAreFilteredCutAndMadeUnique) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Ann", "Ann"},

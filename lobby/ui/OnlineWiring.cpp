@@ -1,6 +1,6 @@
 #include "lobby/ui/OnlineWiring.h"
 
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 #include "lobby/ui/PreGame.h"
 #include "options/ui/Options.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 #include "lobby/ui/TableWindowLink.h"
 #include "net/ConnectionLinks.h"
 #include "options/ConfigFile.h"

@@ -50,8 +50,8 @@ class ZoluProgram::WindowLink final : public TableWindowLink {
     MainGame& window_;
 };
 
-// What a client's message handling asks of the windows and of the connection.
-class ZoluProgram::ClientSide final : public ClientUi, public ClientTransport {
+// What a client's message handling asks of the windows.
+class ZoluProgram::ClientSide final : public ClientUi {
   public:
     explicit ClientSide(ZoluProgram& program) : program_(program) {}
 
@@ -91,9 +91,6 @@ class ZoluProgram::ClientSide final : public ClientUi, public ClientTransport {
         if (program_.lobby_) program_.lobby_->ShowError(text);
     }
 
-    void CloseLink() override { program_.session_->Con().ResetAll(); }
-    std::string HostAddress() const override { return program_.config_.Lobby.IPText; }
-
   private:
     ZoluProgram& program_;
 };
@@ -114,25 +111,20 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                         if (lobby_) lobby_->ReloadNews();
                     }},
                setup_.schedule ? setup_.schedule : QtScheduleOnce(&context_)) {
+    clientSide_ = std::make_unique<ClientSide>(*this);
     session_ = std::make_unique<GameSession>(
         settings_, config_.Options,
         GameSession::Parts{.timers = *timers_,
                            .random = tableRandom_,
                            .transport = setup_.transport,
-                           .localAddresses = LookUpAddresses(std::move(setup_.addresses))});
+                           .localAddresses = LookUpAddresses(std::move(setup_.addresses)),
+                           .ui = clientSide_.get()});
     session_->GetTable().SetObserver(static_cast<TableObserver*>(this));
     inbox_ = std::make_unique<SessionInbox>(*session_);
     bots_ = std::make_unique<BotPlayers>(session_->GetTable(), session_->Link(), *inbox_, botRandom_);
-    clientSide_ = std::make_unique<ClientSide>(*this);
-    client_ =
-        std::make_unique<ClientHandler>(session_->GetTable(), session_->Link(), *clientSide_, *clientSide_);
-    // Seats' messages keep to the session's own host handling.
+    // Messages keep to the session's own host and client handling.
     session_->SetMessageHandlers(
-        {.clientData =
-             [this](const std::string& tag, const std::string& data) {
-                 if (!session_->Con().AmIHosting()) client_->ProcessClientData(tag, data);
-             },
-         .playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
+        {.playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
     online_ = std::make_unique<OnlineWiring>(
         OnlineWiring::Parts{.session = *session_,
                             .settings = settings_,
@@ -200,7 +192,7 @@ void ZoluProgram::BuildTableWindow() {
                            .output = static_cast<TableObserver&>(*this),
                            .timers = *timers_,
                            .host = session_->Host(),
-                           .client = *client_,
+                           .client = session_->Client(),
                            .cardPack = cardPack_,
                            .settings = settings_,
                            .config = config_,

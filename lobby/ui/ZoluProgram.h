@@ -6,7 +6,7 @@
 #include "game/Random.h"
 #include "game/TableView.h"
 #include "game/Timers.h"
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 #include "lobby/ui/LoadingForm.h"
 #include "lobby/ui/OnlineWiring.h"
 #include "lobby/ui/PreGame.h"
@@ -75,7 +75,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // The registry, the search panel's client, publishing and the options dialog.
     OnlineWiring& Online() { return *online_; }
     // What this program, as a client, was told by its host.
-    const ClientHandler& Client() const { return *client_; }
+    const ClientHandler& Client() const { return session_->Client(); }
 
     PreGame* Lobby() const { return lobby_; }
     LoadingForm* Splash() const { return splash_; }
@@ -140,10 +140,9 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     };
     std::unique_ptr<SessionInbox> inbox_;
     std::unique_ptr<BotPlayers> bots_; // goes before the session's table
-    // A client's handling of the host's messages, answering through the lobby.
+    // What the session's client side asks of the windows.
     class ClientSide;
     std::unique_ptr<ClientSide> clientSide_;
-    std::unique_ptr<ClientHandler> client_;
     std::unique_ptr<OnlineWiring> online_;
     class WindowLink;
     std::unique_ptr<WindowLink> windowLink_;

@@ -257,6 +257,30 @@ TEST_F(Transport, EveryByteValueCrossesBothWays) {
 
 // ---- admission ----
 
+TEST_F(Transport, OneAddressHoldsAtMostTwoUnfinishedJoinsTheRestOfTheTableStaysOpen) {
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 10; ++i)
+        idle.push_back(std::make_unique<RawPeer>(port_, "127.0.0.2"));
+    const auto closed = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](auto& p) {
+            return p->Socket().state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    ASSERT_TRUE(WaitFor([&] { return closed() == 8; })) << closed();
+    Settle();
+    EXPECT_EQ(closed(), 8);
+
+    Program& other = AddPlayer("127.0.0.3", "other");
+    EXPECT_EQ(SeatOf(other, "other"), 3) << "seats 1 and 2 are the idle ones";
+    EXPECT_EQ(host_.con->GetIPAddressRisk(3), "127.0.0.3");
+
+    // Once one of the two is admitted, its address may start one more join.
+    host_.con->SetConnected(1, true);
+    RawPeer next(port_, "127.0.0.2");
+    EXPECT_FALSE(next.ReadKey().empty());
+    EXPECT_EQ(host_.con->GetIPAddressRisk(4), "127.0.0.2");
+}
+
 struct AdmissionCase {
     const char* name;
     std::set<int16_t> bots;
@@ -459,10 +483,10 @@ TEST_P(SendDrops, OnTheHost) {
     host.con->SetConnected(c.seat, c.admitted);
 
     EXPECT_EQ(host.con->SendData(c.text, c.seat), c.queued);
-    EXPECT_EQ(!host.con->SendQueue().IsEmpty(), c.queued);
+    EXPECT_EQ(!host.con->NothingToSend(), c.queued);
     if (c.queued) {
-        EXPECT_EQ(host.con->SendQueue().List(0), MakeFrame(kGameKey, c.text));
-        EXPECT_EQ(host.con->SendQueue().SendToIndex(0), std::to_string(c.seat));
+        ASSERT_EQ(host.con->Outgoing(c.seat).size(), 1u);
+        EXPECT_EQ(host.con->Outgoing(c.seat).front(), MakeFrame(kGameKey, c.text));
         EXPECT_TRUE(host.con->Ticker().IsRunning());
     } else {
         EXPECT_FALSE(host.con->Ticker().IsRunning());
@@ -493,7 +517,7 @@ TEST(SendDropsOnAClient, EveryMessageGoesToTheHostWhateverItsSeat) {
     Program client(kLoopback, std::make_unique<ManualQueueTicker>());
     for (int16_t seat : {0, 5, 8, -1})
         EXPECT_TRUE(client.con->SendData("[GOT-CARD]5 1", seat)) << seat;
-    EXPECT_EQ(client.con->SendQueue().SlotCount(), 4u);
+    EXPECT_EQ(client.con->Outgoing(0).size(), 4u);
     EXPECT_FALSE(client.con->SendData(std::string(10000, 'x'), 0));
 }
 
@@ -522,14 +546,13 @@ TEST(SendToEverybody, ReachesAdmittedHumanSeatsInOrderLeavingOneOut) {
         host.table.bots = {5};
         host.con->SendToEverybody("[CHAT-MSG]hi", c.except);
         std::vector<int16_t> got;
-        const SList& q = host.con->SendQueue();
-        for (size_t i = 0; i < q.SlotCount(); ++i)
-            if (!q.List(int(i)).empty()) got.push_back(int16_t(std::stoi(q.SendToIndex(int(i)))));
+        for (int16_t seat = 0; seat < ConFRM::kSeats; ++seat)
+            if (!host.con->Outgoing(seat).empty()) got.push_back(seat);
         EXPECT_EQ(got, c.expected);
     }
 }
 
-TEST_F(Transport, QueueLetsOneFrameLeavePerTickAndStopsWhenEmpty) {
+TEST_F(Transport, EachConnectionSendsOneFramePerTickWithoutWaitingForTheOthers) {
     auto ticker = std::make_unique<ManualQueueTicker>();
     ManualQueueTicker& beat = *ticker;
     Program host(kLoopback, std::move(ticker));
@@ -549,15 +572,20 @@ TEST_F(Transport, QueueLetsOneFrameLeavePerTickAndStopsWhenEmpty) {
     }
     EXPECT_FALSE(beat.IsRunning());
 
-    host.con->SendToEverybody("[CHAT-MSG]one each", 0);
-    for (size_t left : {2u, 1u, 0u}) {
+    host.con->SendToEverybody("[CHAT-MSG]first", 0);
+    host.con->SendToEverybody("[CHAT-MSG]second", 0);
+    for (size_t left : {1u, 0u}) {
         ASSERT_TRUE(beat.Advance());
-        EXPECT_EQ(host.con->SendQueue().IsEmpty() ? 0u : host.con->SendQueue().SlotCount(), left);
+        for (int16_t seat = 1; seat <= 3; ++seat)
+            EXPECT_EQ(host.con->Outgoing(seat).size(), left) << "seat " << seat;
     }
+    EXPECT_TRUE(host.con->NothingToSend());
+    beat.Advance();
     EXPECT_FALSE(beat.IsRunning()) << "idle: the queue timer is off";
     for (auto& c : clients) {
-        ASSERT_TRUE(WaitFor([&] { return !c->table.received.empty(); }));
-        EXPECT_EQ(c->table.received[0], (Received{0, "[CHAT-MSG]", "one each"}));
+        ASSERT_TRUE(WaitFor([&] { return c->table.received.size() == 2; }));
+        EXPECT_EQ(c->table.received[0], (Received{0, "[CHAT-MSG]", "first"}));
+        EXPECT_EQ(c->table.received[1], (Received{0, "[CHAT-MSG]", "second"}));
     }
 }
 
@@ -578,13 +606,14 @@ TEST(SendQueueLimit, AFloodedSeatIsDroppedAsAFailedLinkOthersKeepTheirMessages) 
     EXPECT_FALSE(host.con->SendData("[CHAT-MSG]flood", 1)) << "limit reached";
     EXPECT_FALSE(host.con->SendData("[CHAT-MSG]flood", 1));
     EXPECT_TRUE(host.table.removed.empty()) << "not from inside the caller's send";
+    EXPECT_EQ(host.con->Outgoing(2).size(), 1u) << "the other seat's queue is its own";
 
     beat.Advance();
     ASSERT_EQ(host.table.removed.size(), 1u);
     EXPECT_EQ(host.table.removed[0], (std::pair<int16_t, bool>{1, true}));
     EXPECT_FALSE(host.con->GetConnected(1));
     EXPECT_TRUE(host.con->GetConnected(2));
-    EXPECT_EQ(host.con->SendQueue().PendingFor(2), 1u);
+    EXPECT_TRUE(host.con->Outgoing(1).empty());
 }
 
 TEST_F(Transport, APeerThatStopsReadingIsDroppedWhileTheOtherGetsEverything) {
@@ -607,8 +636,8 @@ TEST_F(Transport, APeerThatStopsReadingIsDroppedWhileTheOtherGetsEverything) {
     int sentToReader = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
-            if (host.con->SendQueue().PendingFor(1) < 8) host.con->SendData(bulk, 1);
-            if (host.con->SendQueue().PendingFor(2) < 2 &&
+            if (host.con->Outgoing(1).size() < 8) host.con->SendData(bulk, 1);
+            if (host.con->Outgoing(2).size() < 2 &&
                 host.con->SendData("[CHAT-MSG]" + std::to_string(sentToReader), 2))
                 ++sentToReader;
             return !host.table.removed.empty();

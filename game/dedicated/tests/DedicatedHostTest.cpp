@@ -4,11 +4,15 @@
 
 #include "game/ManualTimers.h"
 #include "game/Random.h"
-#include "game/net/NetworkTable.h"
+#include "game/net/GameSession.h"
+#include "net/DefaultKey.h"
+#include "net/FrameReader.h"
+#include "net/Framing.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,13 +48,35 @@ class QuietUi : public ClientUi {
 
 struct Player {
     GameSettings settings;
+    OptionsModel options;
     ManualTimers clock;
     SeededRandom random{1};
     QuietUi ui;
-    BanList bans;
-    NetworkTable net;
-    explicit Player(const std::string& name) : net(settings, clock, random, ui, bans) { ui.name = name; }
+    GameSession net;
+    explicit Player(const std::string& name, std::string defaultKey = std::string(kBuiltInDefaultKey))
+        : net(settings, options,
+              GameSession::Parts{.timers = clock,
+                                 .random = random,
+                                 .transport = TransportConfig{.defaultKey = std::move(defaultKey)},
+                                 .ui = &ui}) {
+        ui.name = name;
+    }
 };
+
+// Starts the dedicated host with the environment given; its port, or 0 when it
+// did not come up (what it printed is in `out`).
+int StartHost(QProcess& host, const QProcessEnvironment& env, const QStringList& args, std::string& out) {
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::SeparateChannels);
+    host.start(QStringLiteral(ZOLU_PROGRAM), QStringList{"--dedicated", "--port", "0"} + args);
+    if (!host.waitForStarted(5000)) return 0;
+    WaitFor([&] {
+        out += host.readAllStandardOutput().toStdString();
+        return out.find(" port ") != std::string::npos || host.state() == QProcess::NotRunning;
+    });
+    const auto at = out.find(" port ");
+    return at == std::string::npos ? 0 : std::stoi(out.substr(at + 6));
+}
 
 TEST(DedicatedArguments, AreCheckedAndRefusedClearly) {
     struct Case {
@@ -103,10 +129,10 @@ TEST(DedicatedHost, PrintsEveryEventAndStopsOnSigterm) {
     ASSERT_TRUE(WaitFor([&] { return Has("join 2 Ben 127.0.0.1"); })) << out;
     // Two players and a watching host: the host deals by itself.
     ASSERT_TRUE(WaitFor([&] { return Has("deal 2 players"); }, 10000)) << out;
-    ASSERT_TRUE(WaitFor([&] { return ann.net.table().MyTurn() || ben.net.table().MyTurn(); })) << out;
-    Player& first = ann.net.table().MyTurn() ? ann : ben;
-    first.net.table().DrawFromPile();
-    ASSERT_TRUE(WaitFor([&] { return Has("draw " + std::to_string(first.net.table().MySeat())); })) << out;
+    ASSERT_TRUE(WaitFor([&] { return ann.net.GetTable().MyTurn() || ben.net.GetTable().MyTurn(); })) << out;
+    Player& first = ann.net.GetTable().MyTurn() ? ann : ben;
+    first.net.GetTable().DrawFromPile();
+    ASSERT_TRUE(WaitFor([&] { return Has("draw " + std::to_string(first.net.GetTable().MySeat())); })) << out;
 
     ben.net.ResetTransport();
     ASSERT_TRUE(WaitFor([&] { return Has("removed 2 Ben"); })) << out;
@@ -120,6 +146,59 @@ TEST(DedicatedHost, PrintsEveryEventAndStopsOnSigterm) {
     EXPECT_NE(out.find("stopping on signal 15\nstopped\n"), std::string::npos) << out;
     // The client sees its host go.
     EXPECT_TRUE(WaitFor([&] { return ann.ui.returned; }));
+}
+
+TEST(DedicatedHostProgram, UsesTheGroupsDefaultKeyAndMakesItsGameKeyFromItsName) {
+    const std::string groupKey = "Our own group key:" + std::string(19, '*');
+    ASSERT_TRUE(DefaultKeyProblem(groupKey).empty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDefaultKeyVariable), QString::fromStdString(groupKey));
+    QProcess host;
+    std::string out;
+    const int port = StartHost(host, env, {"--name", "Room"}, out);
+    ASSERT_GT(port, 0) << out;
+
+    // The key it hands out is readable only with the group's default key, and
+    // is the host's name followed by four digits.
+    QTcpSocket raw;
+    raw.connectToHost(QStringLiteral("127.0.0.1"), static_cast<uint16_t>(port));
+    FrameReader reader;
+    std::string first;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& p : reader.Feed(raw.readAll().toStdString()))
+            if (first.empty()) first = Scramble(groupKey, p);
+        return !first.empty();
+    }));
+    ASSERT_EQ(first.substr(0, 10), "[FIRSTDOR]");
+    const std::string gameKey = first.substr(10);
+    ASSERT_EQ(gameKey.size(), 8u) << gameKey;
+    EXPECT_EQ(gameKey.substr(0, 4), "Room");
+    EXPECT_EQ(gameKey.find_first_not_of("0123456789", 4), std::string::npos) << gameKey;
+
+    Player ann("Ann", groupKey);
+    ann.net.Connect("127.0.0.1", static_cast<uint16_t>(port));
+    EXPECT_TRUE(WaitFor([&] {
+        out += host.readAllStandardOutput().toStdString();
+        return out.find("join 2 Ann 127.0.0.1") != std::string::npos;
+    })) << out;
+    EXPECT_TRUE(WaitFor([&] { return ann.net.GetTable().MySeat() == 2; }));
+
+    ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
+    ASSERT_TRUE(host.waitForFinished(5000));
+    EXPECT_EQ(host.exitCode(), 0);
+}
+
+TEST(DedicatedHostProgram, RefusesAMalformedDefaultKeyWithTheLobbysMessage) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kDefaultKeyVariable), QStringLiteral("short"));
+    QProcess host;
+    std::string out;
+    EXPECT_EQ(StartHost(host, env, {}, out), 0);
+    ASSERT_TRUE(WaitFor([&] { return host.state() == QProcess::NotRunning; }));
+    EXPECT_NE(host.exitCode(), 0);
+    const std::string err = host.readAllStandardError().toStdString();
+    EXPECT_EQ(err, DefaultKeyProblem("short") + "\n");
+    EXPECT_EQ(out.find("hosting"), std::string::npos) << out;
 }
 
 TEST(DedicatedHostProgram, SeatedBotsPlayThroughTheHostsOwnHandling) {

@@ -78,42 +78,47 @@ TEST_P(RefusedJoin, LeavesTheSeatFreeAndTheClientInTheLobby) {
     if (first) EXPECT_EQ(Disagreement(*w.host, {first}), "") << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedJoin,
-    ::testing::Values(Refusal{"wrong version",
-                              [](World&, GameSettings& s, Program*&) { s.GameVersion = "1.00"; }, "return",
-                              true},
-                      Refusal{"wrong password",
-                              [](World& w, GameSettings&, Program*&) {
-                                  w.host->net->SetHostSetup({"Secret", "Room"});
-                              },
-                              "box Wrong Passowrd", false},
-                      Refusal{"banned address",
-                              [](World& w, GameSettings&, Program*&) { w.host->bans.AddBannedIP(kLoopback); },
-                              "return", false},
-                      Refusal{"full table",
-                              [](World& w, GameSettings&, Program*& first) {
-                                  w.host->settings.MaxPlayers = 2;
-                                  first = &w.AddClient("Ann", 1);
-                                  ASSERT_TRUE(w.Joined(*first));
-                              },
-                              "return", false},
-                      Refusal{"locked table",
-                              [](World& w, GameSettings&, Program*& first) {
-                                  first = &w.AddClient("Ann", 1);
-                                  ASSERT_TRUE(w.Joined(*first));
-                                  w.host->net->SetLocked(true);
-                              },
-                              "return", false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        std::replace(n.begin(), n.end(), ' ', '_');
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedJoin,
+                         ::testing::Values(Refusal{"wrong version",
+                                                   [](World&, GameSettings& s, Program*&) {
+                                                       s.GameVersion = "1.00";
+                                                   },
+                                                   "return", true},
+                                           Refusal{"wrong password",
+                                                   [](World& w, GameSettings&, Program*&) {
+                                                       w.host->net->SetPassword("Secret");
+                                                       w.host->options.GameName = "Room";
+                                                   },
+                                                   "box Wrong Passowrd", false},
+                                           Refusal{"banned address",
+                                                   [](World& w, GameSettings&, Program*&) {
+                                                       w.host->options.Bans.AddBannedIP(kLoopback);
+                                                   },
+                                                   "return", false},
+                                           Refusal{"full table",
+                                                   [](World& w, GameSettings&, Program*& first) {
+                                                       w.host->settings.MaxPlayers = 2;
+                                                       first = &w.AddClient("Ann", 1);
+                                                       ASSERT_TRUE(w.Joined(*first));
+                                                   },
+                                                   "return", false},
+                                           Refusal{"locked table",
+                                                   [](World& w, GameSettings&, Program*& first) {
+                                                       first = &w.AddClient("Ann", 1);
+                                                       ASSERT_TRUE(w.Joined(*first));
+                                                       w.host->net->SetLocked(true);
+                                                   },
+                                                   "return", false}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
 
 TEST(Join, TheRightPasswordLetsThePlayerIn) {
     World w;
-    w.host->net->SetHostSetup({"Secret", "Room"});
+    w.host->net->SetPassword("Secret");
+    w.host->options.GameName = "Room";
     Program& ann = w.AddClient("Ann", 1);
     ann.ui.password = "  Secret ";
     ASSERT_TRUE(w.Joined(ann));

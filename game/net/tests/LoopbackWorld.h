@@ -7,7 +7,7 @@
 #include "cards/CardCatalogue.h"
 #include "game/ManualTimers.h"
 #include "game/Random.h"
-#include "game/net/NetworkTable.h"
+#include "game/net/GameSession.h"
 #include "game/tests/Harness.h"
 #include "net/FrameReader.h"
 #include "net/Framing.h"
@@ -63,25 +63,30 @@ class Observer : public testing_support::RecordingObserver {
 // One copy of the program.
 struct Program {
     GameSettings settings;
+    OptionsModel options;
     ManualTimers clock;
     SeededRandom random;
     TestUi ui;
-    BanList bans;
     Observer observer;
-    std::unique_ptr<NetworkTable> net;
+    std::string name;
+    std::unique_ptr<GameSession> net;
 
-    explicit Program(const std::string& name, uint64_t seed, GameSettings s = {})
-        : settings(s), random(seed) {
+    explicit Program(const std::string& playerName, uint64_t seed, GameSettings s = {},
+                     const char* from = kLoopback)
+        : settings(s), random(seed), name(playerName) {
         ui.name = name;
         TransportConfig config;
-        config.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
-        net = std::make_unique<NetworkTable>(settings, clock, random, ui, bans, config);
+        config.localAddress = QHostAddress(QString::fromLatin1(from));
+        net = std::make_unique<GameSession>(
+            settings, options,
+            GameSession::Parts{.timers = clock, .random = random, .transport = config, .ui = &ui});
         table().SetObserver(&observer);
         table().SetPlayerName(name);
     }
     ~Program() { table().SetObserver(nullptr); }
-    Table& table() { return net->table(); }
-    const Table& table() const { return net->table(); }
+    bool Host(uint16_t port = 0) { return net->HostGame(port, name); }
+    Table& table() { return net->GetTable(); }
+    const Table& table() const { return net->GetTable(); }
 };
 
 // A bot seat the way the host drives one: one move per tick of the table's
@@ -99,7 +104,7 @@ class ScriptedBot : public BotDriver {
         t.BotTimer().SetHandler([this] { Step(); });
         t.WriteTheChart();
         // Every table learns the bot's name, as with any newcomer.
-        host.net->SendToEverybody(proto::UserList(proto::ReadNamesList(t.NamesList())));
+        host.net->Link().SendToEverybody(proto::UserList(proto::ReadNamesList(t.NamesList())));
     }
     void BotPlay(int16_t seat, std::string_view) override {
         pending_ = seat == seat_;
@@ -110,7 +115,7 @@ class ScriptedBot : public BotDriver {
   private:
     void Send(const std::string& text) {
         const auto split = proto::SplitMessage(text);
-        host_.net->ProcessServerData(seat_, std::string(split.comType), std::string(split.theCommand));
+        host_.net->HostMessage(seat_, std::string(split.comType), std::string(split.theCommand));
     }
     void Step() {
         Table& t = host_.table();
@@ -211,9 +216,9 @@ inline std::string AgreeOrExplain(Program& host, const std::vector<Program*>& cl
     std::string last;
     WaitFor(
         [&] {
-            if (!host.net->Transport().SendQueue().IsEmpty()) return false;
+            if (!host.net->Con().NothingToSend()) return false;
             for (Program* p : clients)
-                if (!p->net->Transport().SendQueue().IsEmpty()) return false;
+                if (!p->net->Con().NothingToSend()) return false;
             last = Disagreement(host, clients);
             return last.empty();
         },
@@ -257,11 +262,13 @@ struct World {
     std::unique_ptr<ScriptedBot> bot;
     uint16_t port = 0;
     int colour = 0;
+    static constexpr int kActionsPerBeat = 10;
+    int actionsThisBeat = 0;
 
     explicit World(GameSettings s = {}) : settings(s) {
         host = std::make_unique<Program>("Host", 100, settings);
         host->net->SetEvents(&trail);
-        EXPECT_TRUE(host->net->host(0));
+        EXPECT_TRUE(host->Host());
         port = host->net->ListeningPort();
     }
 
@@ -290,6 +297,12 @@ struct World {
     // Plays one action of whoever's turn it is, once that player's table knows it.
     bool Step() {
         Table& h = host->table();
+        // The host's clock moves on as play goes, as a real one would: its
+        // per-second input limits see honest play at an honest pace.
+        if (++actionsThisBeat >= kActionsPerBeat && (h.CurrentSeat() == 0 || !h.GetBot(h.CurrentSeat()))) {
+            actionsThisBeat = 0;
+            host->clock.Advance(HostHandler::kJoinWatchMs);
+        }
         Program* actor = nullptr;
         const bool ready = WaitFor(
             [&] {
@@ -353,7 +366,8 @@ struct World {
 // A peer that speaks the wire format but none of the manners.
 class RawPeer {
   public:
-    explicit RawPeer(uint16_t port) {
+    explicit RawPeer(uint16_t port, const char* from = kLoopback) {
+        socket_.bind(QHostAddress(QString::fromLatin1(from)), 0);
         socket_.connectToHost(QString::fromLatin1(kLoopback), port);
         QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { Read(); });
     }
@@ -361,6 +375,22 @@ class RawPeer {
         return WaitFor([this] { return gotKey_; });
     }
     void Send(const std::string& text) { Write(MakeFrame(key_, text)); }
+    // The same message many times over, in one write; the bytes written.
+    std::size_t Burst(const std::string& text, int times) {
+        std::string bytes;
+        for (int i = 0; i < times; ++i)
+            bytes += MakeFrame(key_, text);
+        Write(bytes);
+        return bytes.size();
+    }
+    // From now on the peer takes nothing more from its socket.
+    void StopReading() {
+        QObject::disconnect(&socket_, &QTcpSocket::readyRead, nullptr, nullptr);
+        socket_.setReadBufferSize(1);
+    }
+    std::size_t Count(const std::string& message) const {
+        return static_cast<std::size_t>(std::count(got_.begin(), got_.end(), message));
+    }
     void Write(const std::string& bytes) {
         socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
         socket_.flush();

@@ -14,7 +14,7 @@
 #include "game/sound/ui/SoundMenu.h"
 #include "game/tests/Harness.h"
 #include "game/ui/MainGame.h"
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/LoadingForm.h"
 #include "lobby/ui/PreGame.h"

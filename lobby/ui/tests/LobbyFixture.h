@@ -6,7 +6,7 @@
 #include "cards/ui/PicCom.h"
 #include "common/Text1255.h"
 #include "game/ManualTimers.h"
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 #include "lobby/ui/PreGame.h"
 #include "net/tests/WaitFor.h"
 #include "options/ui/FilteredLineEdit.h"

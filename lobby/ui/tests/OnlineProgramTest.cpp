@@ -256,6 +256,9 @@ TEST(OptionsOverTheGame, OKSendsTheNewServerInformationToAConnectedPlayer) {
     ASSERT_TRUE(WaitFor([&] { return guest.AtTable(); }));
     const std::string before = guest.program->Client().ServerInfoText();
     EXPECT_NE(before.find("Game Starts With 8 Cards"), std::string::npos) << before;
+    // What the lobby's address field says later (stale after a join from the
+    // games list) is not where the player is connected.
+    guest.Lobby().IPText()->setText(QStringLiteral("10.9.8.7"));
 
     host.program->OpenOptions(); // the table's options button
     EXPECT_FALSE(host.program->TableWindow()->isEnabled()) << "the table waits for the dialog";
@@ -268,6 +271,7 @@ TEST(OptionsOverTheGame, OKSendsTheNewServerInformationToAConnectedPlayer) {
     ASSERT_TRUE(WaitFor([&] { return guest.program->Client().ServerInfoText() != before; }));
     const std::string after = guest.program->Client().ServerInfoText();
     EXPECT_NE(after.find("Server Name: Dana's Game"), std::string::npos) << after;
+    EXPECT_NE(after.find("Server IP Address: 127.0.0.1\r\n"), std::string::npos) << after;
     EXPECT_NE(after.find("Game Starts With 10 Cards"), std::string::npos) << after;
     EXPECT_NE(after.find("+3 Card: You Can't Get This Card In this Server"), std::string::npos) << after;
 }

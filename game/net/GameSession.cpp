@@ -1,4 +1,4 @@
-#include "lobby/GameSession.h"
+#include "game/net/GameSession.h"
 
 #include <QTimer>
 
@@ -6,17 +6,41 @@
 
 namespace zolu {
 
+namespace {
+
+// For a session nobody watches: no boxes, no password, no name of its own.
+class QuietUi final : public ClientUi {
+  public:
+    void YouAreConnected() override {}
+    void ReturnHere() override {}
+    void ShowError(const std::string&) override {}
+    std::string PlayerName() const override { return {}; }
+    void AskPassword(std::string_view, PasswordAnswer answer) override { answer(std::nullopt); }
+    void ShowMessage(BoxKind, std::string_view) override {}
+    void ResetConnection() override {}
+};
+
+} // namespace
+
+std::string MakeGameKey(std::string_view name, RandomSource& random) {
+    return std::string(name) + std::to_string(random.Uniform(1000, 9999));
+}
+
 GameSession::GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts)
     : settings_(settings), options_(options), random_(parts.random), transport_(std::move(parts.transport)),
-      localAddresses_(std::move(parts.localAddresses)) {
+      localAddresses_(std::move(parts.localAddresses)),
+      quietUi_(parts.ui ? nullptr : std::make_unique<QuietUi>()), ui_(parts.ui ? *parts.ui : *quietUi_) {
     con_ = MakeManager();
     table_ = std::make_unique<Table>(settings_, static_cast<TableLink&>(*this), parts.timers, random_);
     host_ = std::make_unique<HostHandler>(*table_, static_cast<TableLink&>(*this),
                                           static_cast<HostServices&>(*this), parts.timers);
+    client_ = std::make_unique<ClientHandler>(*table_, static_cast<TableLink&>(*this), ui_,
+                                              static_cast<ClientTransport&>(*this));
 }
 
 GameSession::~GameSession() {
     // The table's timers go before the managers it sends through.
+    client_.reset();
     host_.reset();
     table_.reset();
     retired_.clear();
@@ -30,6 +54,8 @@ std::unique_ptr<ConFRM> GameSession::MakeManager() {
 }
 
 void GameSession::ResetTransport() {
+    host_->StopWatching();
+    host_->ForgetConnections();
     const uint16_t port = con_->GetPort();
     // Closing everything now frees the port for the next host at once; the
     // object itself may still be on the call stack.
@@ -41,6 +67,13 @@ void GameSession::ResetTransport() {
     con_ = MakeManager();
     con_->ChangePort(port);
     con_->ResetAll();
+}
+
+bool GameSession::HostGame(uint16_t port, std::string_view playerName) {
+    con_->ChangePort(port);
+    if (con_->host(MakeGameKey(playerName, random_)) == 0) return false;
+    StartHostedGame(playerName);
+    return true;
 }
 
 void GameSession::StartHostedGame(std::string_view playerName) {
@@ -84,7 +117,10 @@ void GameSession::ProcessServerData(int16_t Index, const std::string& ComType,
 }
 
 void GameSession::ProcessClientData(const std::string& ComType, const std::string& TheCommand) {
-    if (handlers_.clientData) handlers_.clientData(ComType, TheCommand);
+    if (handlers_.clientData)
+        handlers_.clientData(ComType, TheCommand);
+    else if (!con_->AmIHosting())
+        client_->ProcessClientData(ComType, TheCommand);
 }
 
 void GameSession::RemovePlayer(int16_t Index, bool Error) {
@@ -107,7 +143,10 @@ std::string GameSession::GetConName(int16_t Index) const {
 }
 
 void GameSession::PlaySound(const std::string& SoundName) {
-    if (handlers_.playSound) handlers_.playSound(SoundName);
+    if (handlers_.playSound)
+        handlers_.playSound(SoundName);
+    else if (auto* o = table_->Observer())
+        o->PlaySound(SoundName);
 }
 
 // ---- what the table asks of the transport -------------------------------------------
@@ -135,7 +174,9 @@ void GameSession::SetConnected(int16_t seat, bool connected) {
 // ---- the host's admission facts -----------------------------------------------------
 
 std::vector<std::string> GameSession::BanList() const {
-    return options_.Bans.Entries();
+    std::vector<std::string> all = options_.Bans.Entries();
+    all.insert(all.end(), addedBans_.begin(), addedBans_.end());
+    return all;
 }
 
 int16_t GameSession::MaxPlayers() const {
@@ -175,16 +216,20 @@ proto::ServerInfoInput GameSession::ServerInfo() const {
 
 // ---- the lobby ------------------------------------------------------------------------
 
+LobbyLink* GameSession::Lobby() {
+    return lobby_ ? lobby_ : static_cast<LobbyLink*>(&ui_);
+}
+
 void GameSession::YouAreConnected() {
-    if (lobby_) lobby_->YouAreConnected();
+    Lobby()->YouAreConnected();
 }
 
 void GameSession::ReturnHere() {
-    if (lobby_) lobby_->ReturnHere();
+    Lobby()->ReturnHere();
 }
 
 void GameSession::ShowError(const std::string& text) {
-    if (lobby_) lobby_->ShowError(text);
+    Lobby()->ShowError(text);
 }
 
 } // namespace zolu

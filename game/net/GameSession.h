@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/ClientHandler.h"
+#include "game/ClientUi.h"
 #include "game/HostHandler.h"
 #include "game/Random.h"
 #include "game/Table.h"
@@ -19,10 +21,15 @@
 
 namespace zolu {
 
-// The running game behind the lobby: the connection manager, the one table and
-// the glue that lets each call the other. The lobby drives the game only
-// through this object, so the way the pieces are joined can change here
-// without touching any window.
+// The key the host hands to joining players: the host's name followed by a
+// number from 1000 to 9999. Every way of hosting makes it here.
+std::string MakeGameKey(std::string_view name, RandomSource& random);
+
+// The one running game of a program copy: the connection manager, the table,
+// the host's and the client's message handling, and the glue that lets each
+// call the other. The windowed program, the dedicated host and the tests all
+// drive this class, so a fault mended here is mended for all of them. It has
+// no widgets: the windows reach it through the lobby link and the client UI.
 //
 // The connection manager is discarded and made afresh on every return to the
 // idle lobby (a fresh manager is the surest way to have every socket closed).
@@ -32,37 +39,43 @@ class GameSession final : private ConnectionTable,
                           private TableLink,
                           private AdmissionFacts,
                           private HostServices,
-                          private LobbyLink {
+                          private LobbyLink,
+                          private ClientTransport {
   public:
     struct Parts {
         TimerSource& timers;
         RandomSource& random;
         TransportConfig transport;
         std::vector<std::string> localAddresses; // this machine's, for the lobby and the options
+        // Boxes and the name field for the client side, and the lobby link
+        // while no lobby is set; null: a quiet one that answers nothing.
+        ClientUi* ui = nullptr;
     };
 
-    // Messages from peers are the message handlers' business. Left unset, a
-    // hosting session hands what seats send to its own host handler, and a
-    // client ignores what the host sends.
+    // Left unset, a hosting session hands what seats send to its own host
+    // handler and a client to its own client handler.
     struct MessageHandlers {
         std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData;
         std::function<void(const std::string& tag, const std::string& data)> clientData;
-        // A seat's connection closed (host). Unset: the table empties the seat.
+        // A seat's connection closed (host). Unset: the host handler frees the seat.
         std::function<void(int16_t seat, bool error)> removePlayer;
+        // Unset: the table's observer plays it.
         std::function<void(const std::string& soundName)> playSound;
     };
 
-    // `settings` and `options` (its ban list) must outlive the session.
+    // `settings` and `options` (its game name and ban list) must outlive the session.
     GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts);
     ~GameSession() override;
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Who hears YouAreConnected, ReturnHere and ShowError; null: nobody.
+    // Who hears YouAreConnected, ReturnHere and ShowError; null: the client UI.
     void SetLobby(LobbyLink* lobby) { lobby_ = lobby; }
     void SetMessageHandlers(MessageHandlers handlers) { handlers_ = std::move(handlers); }
+    void SetEvents(HostEvents* events) { host_->SetEvents(events); }
 
     ConFRM& Con() { return *con_; }
+    const ConFRM& Con() const { return *con_; }
     // What the table sends through, for those that play a seat from this
     // program (the host's bots).
     TableLink& Link() { return *this; }
@@ -77,23 +90,33 @@ class GameSession final : private ConnectionTable,
     void SetBanKeeper(std::function<void(const std::string& address)> keep) { banKeeper_ = std::move(keep); }
     // The game information that "[JOINGAME]" and "[GAMEINFO]" carry.
     std::string MakeServerInfoText() const { return host_->MakeServerInfoText(); }
-    const ConFRM& Con() const { return *con_; }
     Table& GetTable() { return *table_; }
+    const Table& GetTable() const { return *table_; }
     // The host's handling of what seats send: the table window's chat and
     // kick frame work through it.
     HostHandler& Host() { return *host_; }
-    const Table& GetTable() const { return *table_; }
+    ClientHandler& Client() { return *client_; }
+    const ClientHandler& Client() const { return *client_; }
     RandomSource& Random() { return random_; }
     const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }
 
-    // The transport's share of the lobby's ResetConnection: a fresh manager on
-    // the port the old one had, with its state reset.
+    // Listens on the port (0: any free one) and opens the table as its host,
+    // whose seat takes the name; the game's key is made from that name.
+    bool HostGame(uint16_t port, std::string_view playerName);
+    // The table opens for the host, whose seat takes the lobby's name.
+    void StartHostedGame(std::string_view playerName);
+    void Connect(const std::string& address, uint16_t port) { con_->Connect(address, port); }
+    // The port the game really listens on; 0 when not hosting.
+    uint16_t ListeningPort() const { return con_->ListeningPort(); }
+    // No more players are admitted (existing ones stay).
+    void SetLocked(bool locked) { con_->SetGameClosed(locked); }
+
+    // The transport's share of going back to the lobby: every seat's
+    // connection state is forgotten and a fresh manager takes over on the
+    // port the old one had.
     void ResetTransport();
     // Managers discarded and not yet destroyed.
     std::size_t RetiredManagers() const { return retired_.size(); }
-
-    // The table opens for the host, whose seat takes the lobby's name.
-    void StartHostedGame(std::string_view playerName);
 
     // Everything the table held for the game just left goes: its timers stop,
     // hands, pile and round end, and every seat (all eight, whatever
@@ -138,6 +161,12 @@ class GameSession final : private ConnectionTable,
     void ReturnHere() override;
     void ShowError(const std::string& text) override;
 
+    // ClientTransport: the address shown to the player is that of the
+    // connection itself, whatever was typed or picked from a list.
+    void CloseLink() override { con_->ResetAll(); }
+    std::string HostAddress() const override { return con_->LinkPeerAddress(); }
+
+    LobbyLink* Lobby();
     std::unique_ptr<ConFRM> MakeManager();
 
     const GameSettings& settings_;
@@ -145,6 +174,8 @@ class GameSession final : private ConnectionTable,
     RandomSource& random_;
     const TransportConfig transport_;
     const std::vector<std::string> localAddresses_;
+    std::unique_ptr<ClientUi> quietUi_;
+    ClientUi& ui_;
     LobbyLink* lobby_ = nullptr;
     MessageHandlers handlers_;
 
@@ -152,6 +183,7 @@ class GameSession final : private ConnectionTable,
     std::vector<std::unique_ptr<ConFRM>> retired_;
     std::unique_ptr<Table> table_;
     std::unique_ptr<HostHandler> host_;
+    std::unique_ptr<ClientHandler> client_;
     std::string password_;
     std::function<void(const std::string&)> banKeeper_;
     std::vector<std::string> addedBans_; // bans made during this run
