@@ -99,22 +99,28 @@ void BotPlayers::Send(int16_t seat, const std::string& message) {
 }
 
 int16_t BotPlayers::AddBot() {
+    int16_t seat = -1;
     const int limit = std::clamp<int>(table_.Settings().MaxPlayers, 2, kSeats);
-    if (table_.NumberOfPlayers() >= limit) return -1;
-    for (int16_t s = 1; s < kSeats; ++s) {
-        if (table_.GetBot(s) || link_.GetConnected(s)) continue;
-        // A half-open connection must not keep the seat.
-        if (closeSeat_) closeSeat_(s);
-        table_.SetBot(s, true);
-        Send(s, proto::WithText(Tag::UserName, BotNames[s]));
-        return s;
+    for (int16_t s = 1; s < kSeats && seat < 0 && table_.NumberOfPlayers() < limit; ++s)
+        if (!table_.GetBot(s) && !link_.GetConnected(s)) seat = s;
+    TableObserver* observer = table_.Observer();
+    if (seat >= 0) {
+        // A half-open connection must neither keep the seat nor speak for the bot.
+        if (keeper_) keeper_->FreeSeat(seat);
+        if (observer) observer->PlaySound("Click");
+        table_.SetBot(seat, true);
+        Send(seat, proto::WithText(Tag::UserName, BotNames[seat]));
     }
-    return -1;
+    if (table_.Options().PublishOnline && observer) observer->UpdateOnlineGame();
+    return seat;
 }
 
 bool BotPlayers::RemoveBot(int16_t seat) {
     if (!table_.GetBot(seat)) return false;
-    table_.RemovePlayer(seat);
+    if (keeper_)
+        keeper_->FreeSeat(seat);
+    else
+        table_.RemovePlayer(seat);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "bots/BotTableView.h"
 #include "game/BotDriver.h"
 #include "game/Random.h"
+#include "game/SeatKeeper.h"
 #include "game/Table.h"
 #include "game/TableLink.h"
 
@@ -93,13 +94,15 @@ class BotPlayers final : public BotDriver {
 
     // Plugs in another handler (the real host handler once it exists).
     void SetInbox(HostInbox& inbox) { inbox_ = &inbox; }
-    // Closes whatever connection may still hang on a seat a bot is about to take.
-    void SetSeatCloser(std::function<void(int16_t)> closeSeat) { closeSeat_ = std::move(closeSeat); }
+    // The owner of the seats' lifecycle: a bot's seat is taken from and given
+    // back to it. Unset: the bots change the table alone (the simulator).
+    void SetSeatKeeper(SeatKeeper* keeper) { keeper_ = keeper; }
 
     // AddBotCMD: seats a bot in the lowest free seat 1..7 while the table is
-    // below MaxPlayers, admitted like a client by its seat's bot name. Returns
-    // the seat, or -1 when none was free. The caller plays the click and
-    // updates a published game.
+    // below MaxPlayers, admitted like a client by its seat's bot name, with
+    // the "Click" sound; a connection still joining in that seat is ended
+    // first. A published game is updated either way. Returns the seat, or -1
+    // when none was free.
     int16_t AddBot();
     // Kicks a bot; false when the seat holds none.
     bool RemoveBot(int16_t seat);
@@ -129,7 +132,7 @@ class BotPlayers final : public BotDriver {
     TableBotView view_;
     BotFRM mind_;
     int16_t planSeat_ = -1;
-    std::function<void(int16_t)> closeSeat_;
+    SeatKeeper* keeper_ = nullptr;
 };
 
 } // namespace zolu

@@ -425,7 +425,7 @@ void HostHandler::CreatorMessage(int16_t seat, const proto::Message& m, bool val
     case Tag::GetOutN8:
     case Tag::StayOutN:
         if (!IsRemoteSeat(t) || table_.Seat(t).ConName.empty()) return;
-        if (IsBot(t)) return RemoveSeat(t);
+        if (IsBot(t)) return FreeSeat(t);
         if (m.tag == Tag::StayOutN) {
             services_.AddBannedIP(services_.PeerAddress(t));
             link_.SendData(proto::WithText(Tag::StayOut, kCreatorKick), t);
@@ -472,9 +472,7 @@ void HostHandler::ReportAbuse(int16_t seat) {
     else
         Chat("- A user has tried to access ZOLU in an illegal way. the user has been disconnected.");
     if (events_) events_->Abuse(seat, name, address);
-    const bool bot = IsBot(seat);
-    RemoveSeat(seat);
-    if (!bot) services_.CloseConnection(seat);
+    FreeSeat(seat);
 }
 
 void HostHandler::RemoveSeat(int16_t seat) {
@@ -517,11 +515,39 @@ void HostHandler::ForgetConnections() {
         ForgetConnection(s);
 }
 
-void HostHandler::ConnectionClosed(int16_t seat) {
+SeatHolder HostHandler::Holder(int16_t seat) const {
+    if (!IsRemoteSeat(seat)) return SeatHolder::Nobody;
+    if (IsBot(seat)) return SeatHolder::Bot;
+    if (connections_[seat].stage == JoinStage::Admitted && !table_.Seat(seat).ConName.empty())
+        return SeatHolder::Player;
+    return services_.ConnectionOpen(seat) ? SeatHolder::Joining : SeatHolder::Nobody;
+}
+
+void HostHandler::FreeSeat(int16_t seat) {
     if (!IsRemoteSeat(seat)) return;
     ForgetConnection(seat);
-    table_.SetKickPending(seat, false);
-    RemoveSeat(seat);
+    // The transport answers a close with ConnectionClosed, which comes back
+    // here with the connection gone.
+    if (services_.ConnectionOpen(seat)) services_.CloseConnection(seat);
+    if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
+    // Also what the table keeps for a seat that never finished joining.
+    table_.ClearSeat(seat);
+    table_.SetVersion(seat, "");
+    link_.SetConnected(seat, false);
+}
+
+void HostHandler::ConnectionOpened(int16_t seat) {
+    if (!IsRemoteSeat(seat)) return;
+    // Nothing of an earlier holder passes to the newcomer.
+    ForgetConnection(seat);
+    if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
+    table_.ClearSeat(seat);
+    table_.SetVersion(seat, "");
+    StartDeadline(seat);
+}
+
+void HostHandler::ConnectionClosed(int16_t seat) {
+    FreeSeat(seat);
 }
 
 void HostHandler::StartDeadline(int16_t seat) {

@@ -102,6 +102,15 @@ class HostHandler : public KickActions {
     std::string MakeServerInfoText() const;
     std::string MakeUniqueName(std::string_view text) const;
 
+    // The seat's one lifecycle. A connection that opens in the seat and a bot
+    // that takes it first end whatever held it; every way a holder goes
+    // (leaving, kick, ban, removing a bot, the join deadline, a refusal,
+    // abuse) ends in FreeSeat. A later "held" state belongs here too.
+    SeatHolder Holder(int16_t seat) const override;
+    void FreeSeat(int16_t seat) override;
+    // The transport gave the seat to a new connection.
+    void ConnectionOpened(int16_t seat);
+
     // Sends nothing itself: the caller sends the seat its last message first.
     // The connection is closed kKickDelayMs later unless it closed before.
     void ScheduleClose(int16_t seat) override;
@@ -109,8 +118,8 @@ class HostHandler : public KickActions {
     bool KickPending(int16_t seat) const;
     void ReportAbuse(int16_t seat);
 
-    // The transport saw the seat's connection end: whatever was pending for it
-    // is forgotten, so the next connection in the seat starts clean.
+    // The transport saw the seat's connection end: the seat is freed, so the
+    // next connection in it starts clean.
     void ConnectionClosed(int16_t seat);
     // Starts watching the open connections for the join deadline (hosting began).
     void StartWatching();

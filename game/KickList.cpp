@@ -58,7 +58,7 @@ KickOutcome KickList::Kick() {
         return KickOutcome::Nothing;
     }
     if (table_.GetBot(seat)) {
-        table_.RemovePlayer(seat); // the table asks for a refill
+        actions_.FreeSeat(seat); // the table asks for a refill
         return KickOutcome::BotRemoved;
     }
     // The address is taken before the connection can go away.

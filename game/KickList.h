@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SeatKeeper.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,9 +15,9 @@ class TableLink;
 class TableObserver;
 
 // What a kick needs from the host's connection handling.
-class KickActions {
+class KickActions : public SeatKeeper {
   public:
-    virtual ~KickActions() = default;
+    ~KickActions() override = default;
     // Closes the seat's connection a few seconds from now, so that its last
     // message still gets through; each seat keeps its own deadline.
     virtual void ScheduleClose(int16_t seat) = 0;

@@ -133,6 +133,7 @@ void ConFRM::OnConnectionRequest(int32_t requestId) {
     }
     RefreshListener(false);
     SendKey(seat);
+    table_.SeatOpened(seat);
 }
 
 int ConFRM::UnfinishedJoinsFrom(const std::string& address) const {

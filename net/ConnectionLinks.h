@@ -19,6 +19,8 @@ class ConnectionTable {
     // The connection of a seat has closed; Error when it failed rather than
     // closed. The manager clears the seat's Connected flag after this call.
     virtual void RemovePlayer(int16_t Index, bool Error) = 0;
+    // A new connection took the seat (host side), before its first message.
+    virtual void SeatOpened(int16_t /*Index*/) {}
     // The host plus every seat held by a bot or a connected player.
     virtual int16_t NumberOfPlayers() const = 0;
     virtual bool GetBot(int16_t Index) const = 0;

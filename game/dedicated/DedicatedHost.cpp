@@ -151,20 +151,6 @@ std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::s
     return o;
 }
 
-namespace {
-class SessionInbox final : public HostInbox {
-  public:
-    explicit SessionInbox(GameSession& session) : session_(session) {}
-    void ProcessServerData(int16_t Index, const std::string& ComType,
-                           const std::string& TheCommand) override {
-        session_.HostMessage(Index, ComType, TheCommand);
-    }
-
-  private:
-    GameSession& session_;
-};
-} // namespace
-
 int SeatBots(BotPlayers& bots, int count) {
     int seated = 0;
     for (; seated < count; ++seated)
@@ -217,9 +203,7 @@ int RunDedicatedHost(int argc, char** argv) {
         GameSession session(
             settings, hostOptions,
             GameSession::Parts{.timers = timers, .random = random, .transport = transport, .ui = &ui});
-        // Bots play through the host's own message handling, like any client.
-        SessionInbox inbox(session);
-        BotPlayers bots(session.GetTable(), session.Link(), inbox, random);
+        BotPlayers& bots = session.Bots();
         EventPrinter printer(session.GetTable());
         session.SetEvents(&printer);
         session.GetTable().SetObserver(&printer);

@@ -36,10 +36,15 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
                                           static_cast<HostServices&>(*this), parts.timers);
     client_ = std::make_unique<ClientHandler>(*table_, static_cast<TableLink&>(*this), ui_,
                                               static_cast<ClientTransport&>(*this));
+    bots_ =
+        std::make_unique<BotPlayers>(*table_, static_cast<TableLink&>(*this), static_cast<HostInbox&>(*this),
+                                     parts.botRandom ? *parts.botRandom : random_);
+    bots_->SetSeatKeeper(host_.get());
 }
 
 GameSession::~GameSession() {
     // The table's timers go before the managers it sends through.
+    bots_.reset();
     client_.reset();
     host_.reset();
     table_.reset();
@@ -114,6 +119,10 @@ void GameSession::ProcessServerData(int16_t Index, const std::string& ComType,
         handlers_.serverData(Index, ComType, TheCommand);
     else if (con_->AmIHosting())
         host_->ProcessServerData(Index, ComType, TheCommand);
+}
+
+void GameSession::SeatOpened(int16_t Index) {
+    if (con_->AmIHosting()) host_->ConnectionOpened(Index);
 }
 
 void GameSession::ProcessClientData(const std::string& ComType, const std::string& TheCommand) {

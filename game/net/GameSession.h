@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/BotPlayers.h"
 #include "game/ClientHandler.h"
 #include "game/ClientUi.h"
 #include "game/HostHandler.h"
@@ -40,27 +41,30 @@ class GameSession final : private ConnectionTable,
                           private AdmissionFacts,
                           private HostServices,
                           private LobbyLink,
-                          private ClientTransport {
+                          private ClientTransport,
+                          private HostInbox {
   public:
     struct Parts {
         TimerSource& timers;
         RandomSource& random;
-        TransportConfig transport;
-        std::vector<std::string> localAddresses; // this machine's, for the lobby and the options
+        TransportConfig transport{};
+        std::vector<std::string> localAddresses{}; // this machine's, for the lobby and the options
         // Boxes and the name field for the client side, and the lobby link
         // while no lobby is set; null: a quiet one that answers nothing.
         ClientUi* ui = nullptr;
+        // The bots' taunts and picks; null: `random`.
+        RandomSource* botRandom = nullptr;
     };
 
     // Left unset, a hosting session hands what seats send to its own host
     // handler and a client to its own client handler.
     struct MessageHandlers {
-        std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData;
-        std::function<void(const std::string& tag, const std::string& data)> clientData;
+        std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData{};
+        std::function<void(const std::string& tag, const std::string& data)> clientData{};
         // A seat's connection closed (host). Unset: the host handler frees the seat.
-        std::function<void(int16_t seat, bool error)> removePlayer;
+        std::function<void(int16_t seat, bool error)> removePlayer{};
         // Unset: the table's observer plays it.
-        std::function<void(const std::string& soundName)> playSound;
+        std::function<void(const std::string& soundName)> playSound{};
     };
 
     // `settings` and `options` (its game name and ban list) must outlive the session.
@@ -96,6 +100,9 @@ class GameSession final : private ConnectionTable,
     // kick frame work through it.
     HostHandler& Host() { return *host_; }
     ClientHandler& Client() { return *client_; }
+    // The host's bots: they play through the host's own handling and take
+    // and give back their seats through the host's seat keeper.
+    BotPlayers& Bots() { return *bots_; }
     const ClientHandler& Client() const { return *client_; }
     RandomSource& Random() { return random_; }
     const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }
@@ -125,8 +132,9 @@ class GameSession final : private ConnectionTable,
     void CloseTable();
 
   private:
-    // ConnectionTable
+    // ConnectionTable (and HostInbox: a bot's message is handled like a seat's)
     void ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) override;
+    void SeatOpened(int16_t Index) override;
     void ProcessClientData(const std::string& ComType, const std::string& TheCommand) override;
     void RemovePlayer(int16_t Index, bool Error) override;
     int16_t NumberOfPlayers() const override;
@@ -184,6 +192,7 @@ class GameSession final : private ConnectionTable,
     std::unique_ptr<Table> table_;
     std::unique_ptr<HostHandler> host_;
     std::unique_ptr<ClientHandler> client_;
+    std::unique_ptr<BotPlayers> bots_;
     std::string password_;
     std::function<void(const std::string&)> banKeeper_;
     std::vector<std::string> addedBans_; // bans made during this run

@@ -97,6 +97,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SeatingCase{"TwoSeatTable", 2, {}, {1, -1}, {"Vizeri"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(BotSeating, ClicksWhenSeatedAndRefreshesAPublishedGameEitherWay) {
+    struct Case {
+        const char* what;
+        int16_t maxPlayers;
+        bool published;
+        int16_t seat;
+        bool click;
+        int updates;
+    } cases[] = {
+        {"seated, published", 8, true, 1, true, 1},
+        {"no seat, published", 2, true, -1, false, 1},
+        {"seated, not published", 8, false, 1, true, 0},
+        {"no seat, not published", 2, false, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        BotTable t;
+        t.h.settings.MaxPlayers = c.maxPlayers;
+        TableOptions options = t.h.table.Options();
+        options.PublishOnline = c.published;
+        t.h.table.SetOptions(options);
+        t.h.table.StartGame();
+        if (c.seat < 0) t.h.Join(1, "Ann"); // the host and Ann fill a table of two
+        t.h.observer.sounds.clear();
+        t.h.observer.onlineUpdates = 0;
+        EXPECT_EQ(t.bots.AddBot(), c.seat) << c.what;
+        EXPECT_EQ(t.h.observer.Heard("Click"), c.click) << c.what;
+        EXPECT_EQ(t.h.observer.onlineUpdates, c.updates) << c.what;
+    }
+}
+
 TEST(BotSeatingInRound, WaitsForTheNextDealAndLeavesLikeAPlayer) {
     BotTable t;
     t.h.OpenWith(1);

@@ -73,6 +73,7 @@ class RecordingObserver : public TableObserver {
     std::vector<std::string> chat;
     std::vector<std::string> history;
     int kickRefills = 0;
+    int onlineUpdates = 0;
 
     void PlaySound(std::string_view n) override { sounds.emplace_back(n); }
     void AppendChat(std::string_view l) override { chat.emplace_back(l); }
@@ -83,6 +84,7 @@ class RecordingObserver : public TableObserver {
         history.push_back(std::to_string(v) + ":" + std::string(text));
     }
     void RefillKickList() override { ++kickRefills; }
+    void UpdateOnlineGame() override { ++onlineUpdates; }
     bool Heard(std::string_view n) const {
         return std::find(sounds.begin(), sounds.end(), n) != sounds.end();
     }

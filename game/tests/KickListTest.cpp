@@ -44,6 +44,14 @@ class DeadlineCloser : public KickActions {
         const auto it = addresses.find(seat);
         return it == addresses.end() ? std::string() : it->second;
     }
+    SeatHolder Holder(int16_t seat) const override {
+        return h_.table.GetBot(seat) ? SeatHolder::Bot : SeatHolder::Nobody;
+    }
+    void FreeSeat(int16_t seat) override {
+        freed.push_back(seat);
+        h_.table.RemovePlayer(seat);
+    }
+    std::vector<int16_t> freed;
 
   private:
     Harness& h_;
@@ -189,6 +197,7 @@ TEST_P(KickOne, RemovesABotAtOnceAndAPlayerLater) {
         EXPECT_TRUE(r.h.table.GetConName(1).empty());
         EXPECT_FALSE(r.h.table.GetBot(1));
         EXPECT_TRUE(r.closer.scheduled.empty());
+        EXPECT_EQ(r.closer.freed, (std::vector<int16_t>{1})) << "through the seat's keeper";
         EXPECT_EQ(r.h.link.Count(Tag::GetOut), 0);
         EXPECT_EQ(r.h.link.To(2, Tag::UserDisc).size(), 1u);
         EXPECT_FALSE(r.Choose("Vizeri (BoT)")) << "the list follows the seats";

@@ -118,10 +118,9 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                            .random = tableRandom_,
                            .transport = setup_.transport,
                            .localAddresses = LookUpAddresses(std::move(setup_.addresses)),
-                           .ui = clientSide_.get()});
+                           .ui = clientSide_.get(),
+                           .botRandom = &botRandom_});
     session_->GetTable().SetObserver(static_cast<TableObserver*>(this));
-    inbox_ = std::make_unique<SessionInbox>(*session_);
-    bots_ = std::make_unique<BotPlayers>(session_->GetTable(), session_->Link(), *inbox_, botRandom_);
     // Messages keep to the session's own host and client handling.
     session_->SetMessageHandlers(
         {.playSound = [this](const std::string& soundName) { PlaySound(soundName); }});
@@ -171,9 +170,7 @@ void ZoluProgram::BuildTableWindow() {
     // program, which opens the table window when a game starts.
     table.SetObserver(static_cast<TableObserver*>(this));
     MainGame::Hooks hooks;
-    hooks.addBot = [this] {
-        if (bots_->AddBot() >= 0) UpdateOnlineGame();
-    };
+    hooks.addBot = [this] { session_->Bots().AddBot(); };
     // Leaving the table is the lobby's way back: the game closes, the lobby shows.
     hooks.leaveTable = [this] {
         if (lobby_) lobby_->ReturnHere();

@@ -64,7 +64,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void SetTableWindow(TableWindowLink* window, TableObserver* observer);
     // The game window, once the lobby is built.
     MainGame* TableWindow() const;
-    BotPlayers& Bots() { return *bots_; }
+    BotPlayers& Bots() { return session_->Bots(); }
 
     // The lobby's close button: writes Configs.ini and unloads every window,
     // once, however many times it is asked.
@@ -126,20 +126,6 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     std::unique_ptr<TimerSource> timers_;
     Cards cardPack_;
     std::unique_ptr<GameSession> session_;
-    // Bots play through the session's own host handling, as a seat would.
-    class SessionInbox final : public HostInbox {
-      public:
-        explicit SessionInbox(GameSession& session) : session_(session) {}
-        void ProcessServerData(int16_t Index, const std::string& ComType,
-                               const std::string& TheCommand) override {
-            session_.HostMessage(Index, ComType, TheCommand);
-        }
-
-      private:
-        GameSession& session_;
-    };
-    std::unique_ptr<SessionInbox> inbox_;
-    std::unique_ptr<BotPlayers> bots_; // goes before the session's table
     // What the session's client side asks of the windows.
     class ClientSide;
     std::unique_ptr<ClientSide> clientSide_;

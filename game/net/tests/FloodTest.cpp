@@ -48,7 +48,9 @@ TEST_P(Flooder, CostsTheHonestPlayersNothing) {
 
     Table& h = w.host->table();
     EXPECT_EQ(h.GetConName(seat).empty(), c.removed) << c.what;
-    if (c.removed) EXPECT_TRUE(WaitFor([&] { return mallory.Closed(); })) << c.what;
+    if (c.removed) {
+        EXPECT_TRUE(WaitFor([&] { return mallory.Closed(); })) << c.what;
+    }
     // The honest ones are all still there.
     for (int16_t s : {1, 2, 3})
         EXPECT_FALSE(h.GetConName(s).empty()) << c.what << " seat " << s;
@@ -71,9 +73,12 @@ TEST_P(Flooder, CostsTheHonestPlayersNothing) {
         << c.what;
     EXPECT_EQ(dan.Count("[UGOTMAIL]" + std::string(HostHandler::kChatTooFast)), 0u) << c.what;
     const std::string notice = "[UGOTMAIL]" + std::string(HostHandler::kChatTooFast);
-    if (c.toldTooFast > 0) EXPECT_TRUE(WaitFor([&] { return mallory.Count(notice) > 0; })) << c.what;
-    if (c.toldTooFast >= 0)
+    if (c.toldTooFast > 0) {
+        EXPECT_TRUE(WaitFor([&] { return mallory.Count(notice) > 0; })) << c.what;
+    }
+    if (c.toldTooFast >= 0) {
         EXPECT_EQ(mallory.Count(notice), static_cast<std::size_t>(c.toldTooFast)) << c.what;
+    }
 }
 
 constexpr int kBurst = HostHandler::kChatBurst;

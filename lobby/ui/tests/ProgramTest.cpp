@@ -210,6 +210,31 @@ INSTANTIATE_TEST_SUITE_P(Bots, HostedTable,
 
 // ---- a second program joins ----------------------------------------------------------------------
 
+TEST(JoiningProgram, TheGuestGetsInAfterTheHostHadBotsAndHostedAgain) {
+    ProgramRun host(nullptr), guest(nullptr);
+    for (ProgramRun* run : {&host, &guest}) {
+        run->program->Begin();
+        run->clock.Advance(1);
+        ASSERT_NE(run->program->Lobby(), nullptr);
+    }
+    ZoluProgram& h = *host.program;
+    h.Session().Con().ChangePort(0);
+    h.Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    h.Lobby()->HostCMDClick();
+    auto* addBot = h.TableWindow()->findChild<PicCom*>(QStringLiteral("AddBotCMD"));
+    ASSERT_NE(addBot, nullptr);
+    emit addBot->Click();
+    emit addBot->Click();
+    ASSERT_TRUE(h.Session().GetTable().GetBot(1) && h.Session().GetTable().GetBot(2));
+    h.TableWindow()->close(); // back to the lobby
+    ASSERT_TRUE(h.Lobby()->isVisible());
+
+    ASSERT_NE(HostAndConnect(h, *guest.program), 0);
+    MainGame* window = guest.program->TableWindow();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible(); })) << "the guest's table opens";
+    EXPECT_TRUE(WaitFor([&] { return h.Session().GetTable().GetConName(1) == "Guest"; }));
+}
+
 TEST(JoiningProgram, TheGuestSeesTheHostsTableAndLeavesIt) {
     ProgramRun host(nullptr), guest(nullptr);
     for (ProgramRun* run : {&host, &guest}) {
