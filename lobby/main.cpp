@@ -1,4 +1,5 @@
 #include "game/dedicated/DedicatedHost.h"
+#include "lobby/ui/StopSignals.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "net/DefaultKey.h"
 #include "options/AppPaths.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
     setup.seed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
     zolu::ZoluProgram program(std::move(setup));
     program.Begin();
+    zolu::CloseOnStopSignals(&app, [&program] { program.Stop(); });
     return app.exec();
 }

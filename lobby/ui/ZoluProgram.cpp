@@ -334,6 +334,19 @@ void ZoluProgram::CloseProgram() {
     online_->ShowCloser(lobby_ ? lobby_->Look() : settings_.WholeSkin, [this] { UnloadWindows(); });
 }
 
+void ZoluProgram::Stop() {
+    const StartUp::Stage stage = startUp_.CurrentStage();
+    if (stage == StartUp::Stage::LobbyShown || stage == StartUp::Stage::NewsRequested) {
+        CloseProgram();
+    } else if (!closing_) {
+        closing_ = true;
+        if (setup_.quit)
+            setup_.quit();
+        else
+            QCoreApplication::quit();
+    }
+}
+
 void ZoluProgram::UnloadWindows() {
     // The registry client and the dialog go before the connections close; the
     // table and the lobby after them, the shutdown window last.
