@@ -28,9 +28,11 @@ for size in 16 24 32 48 64 128 256; do
     for id in "${ids[@]}"; do layout+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 done
 
-check_layout() { # PREFIX
+check_layout() { # PREFIX, which is ROOT/usr
     local f
     for f in "${layout[@]}"; do [ -f "$1/$f" ] || fail "$f is missing under $1"; done
+    # The metainfo together with the menu entry it names and the icons.
+    appstreamcli validate-tree --no-net "$(dirname "$1")" >/dev/null || fail "appstreamcli validate-tree"
     [ "$(LC_ALL=C ls "$1/bin" | tr '\n' ' ')" = "ZOLUSkinMaker ZOLUv2 ctlsetup " ] ||
         fail "bin/ holds more than the three programs: $(ls "$1/bin")"
     [ "$(ls "$1/share/zolu/Sounds" | wc -l)" = "$(ls "$build/bin/Sounds" | wc -l)" ] ||
@@ -89,7 +91,7 @@ verify_unit() { # UNIT PROGRAM: the unit must start PROGRAM
 
 case "$mode" in
 install)
-    prefix=$work/prefix
+    prefix=$work/root/usr
     cmake --install "$build" --prefix "$prefix" >/dev/null
     check_layout "$prefix"
     verify_unit "$prefix/lib/systemd/system/zolu-dedicated@.service" "$prefix/bin/ZOLUv2"
