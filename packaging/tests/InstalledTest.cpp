@@ -46,7 +46,10 @@ struct User {
     QString Config() const { return home.filePath("config"); }
     QString Data() const { return home.filePath("data"); }
 
+    // Fails the test when the script gave no copy to run.
     void Start(QProcess& program, const QString& name, const QStringList& args = {}) const {
+        EXPECT_FALSE(Prefix().isEmpty()) << "ZOLU_INSTALLED names no folder";
+        EXPECT_TRUE(home.isValid()) << "ZOLU_USER_HOME is no writable folder";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", Config());
