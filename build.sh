@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     php-cli php-sqlite3 php-pgsql postgresql
     xvfb xauth fonts-dejavu-core espeak-ng sox
+    desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

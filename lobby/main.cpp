@@ -1,4 +1,5 @@
 #include "game/dedicated/DedicatedHost.h"
+#include "lobby/ui/StopSignals.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "net/DefaultKey.h"
 #include "options/AppPaths.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdint>
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ZOLU"));
+    // The desktop finds the menu entry, and with it the icon, by these names.
+    app.setDesktopFileName(QStringLiteral("org.zolu.ZOLUv2"));
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zolu.ZOLUv2")));
 
     // Every copy must share one default key, or nobody can join anybody: a bad
     // one from the environment stops the program before anything is built.
@@ -36,5 +41,6 @@ int main(int argc, char** argv) {
     setup.seed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
     zolu::ZoluProgram program(std::move(setup));
     program.Begin();
+    zolu::CloseOnStopSignals(&app, [&program] { program.Stop(); });
     return app.exec();
 }

@@ -18,6 +18,12 @@ QString UserFolder(QStandardPaths::StandardLocation base, const QString& below) 
     return WithSlash(QStandardPaths::writableLocation(base) + QStringLiteral("/ZOLU") + below);
 }
 
+// The rule of the header: a writable folder that is not an installed bin/.
+bool KeepsUserFiles(const QString& appPath) {
+    const bool installed = QFileInfo(WithSlash(appPath) + QStringLiteral("../share/zolu")).isDir();
+    return !installed && IsFolderWritable(appPath);
+}
+
 } // namespace
 
 QString GetAppPath() {
@@ -27,6 +33,14 @@ QString GetAppPath() {
     return WithSlash(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
 }
 
+QString DataFolder(const QString& appPath) {
+    const QString beside = WithSlash(appPath);
+    if (QFileInfo(beside + QStringLiteral("Sounds")).isDir()) return beside;
+    const QString installed = WithSlash(QDir::cleanPath(beside + QStringLiteral("../share/zolu")));
+    if (QFileInfo(installed + QStringLiteral("Sounds")).isDir()) return installed;
+    return beside;
+}
+
 bool IsFolderWritable(const QString& folder) {
     if (!QFileInfo(folder).isDir()) return false;
     QTemporaryFile probe(WithSlash(folder) + QStringLiteral(".zolu-write-test-XXXXXX"));
@@ -34,7 +48,7 @@ bool IsFolderWritable(const QString& folder) {
 }
 
 QString ConfigFolder(const QString& appPath) {
-    if (IsFolderWritable(appPath)) return WithSlash(appPath);
+    if (KeepsUserFiles(appPath)) return WithSlash(appPath);
     return UserFolder(QStandardPaths::GenericConfigLocation, QString());
 }
 
@@ -43,7 +57,7 @@ QString ConfigFilePath(const QString& appPath) {
 }
 
 QString SkinsFolder(const QString& appPath) {
-    if (IsFolderWritable(appPath)) return WithSlash(appPath) + QStringLiteral("Skins/");
+    if (KeepsUserFiles(appPath)) return WithSlash(appPath) + QStringLiteral("Skins/");
     return UserFolder(QStandardPaths::GenericDataLocation, QStringLiteral("/Skins"));
 }
 

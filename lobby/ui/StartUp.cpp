@@ -90,7 +90,7 @@ void StartUp::NewsTimer() {
     Call(steps_.reloadNews);
 }
 
-void RunLobbyLoad(GameSettings& settings, TableWideValues& values, const QString& appDir,
+void RunLobbyLoad(GameSettings& settings, TableWideValues& values, const QString& dataDir,
                   const LobbyLoadHooks& hooks) {
     // The lobby stays hidden until the very end: it is created hidden.
     settings.WholeSkin = 1;
@@ -128,7 +128,7 @@ void RunLobbyLoad(GameSettings& settings, TableWideValues& values, const QString
     if (anyAddress) Call(hooks.selectFirstIP);
     Call(hooks.clearSeatNames);
     if (hooks.setSoundsDir)
-        hooks.setSoundsDir(QDir(appDir).filePath(QStringLiteral("Sounds")) + QLatin1Char('/'));
+        hooks.setSoundsDir(QDir(dataDir).filePath(QStringLiteral("Sounds")) + QLatin1Char('/'));
     values.UnpublishDone = true;
     Call(hooks.showLobby);
     Call(hooks.playLoadingSound);

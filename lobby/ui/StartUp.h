@@ -103,8 +103,8 @@ struct LobbyLoadHooks {
     std::function<void()> playLoadingSound; // "Loading Game"
 };
 
-// `appDir` is the program's folder; the sounds folder is "Sounds" inside it.
-void RunLobbyLoad(GameSettings& settings, TableWideValues& values, const QString& appDir,
+// `dataDir` holds the game's read-only data; the sounds folder is "Sounds" inside it.
+void RunLobbyLoad(GameSettings& settings, TableWideValues& values, const QString& dataDir,
                   const LobbyLoadHooks& hooks);
 
 } // namespace zolu

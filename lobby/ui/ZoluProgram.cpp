@@ -4,9 +4,11 @@
 #include "common/Numbers.h"
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
+#include "game/sound/SoundFolder.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/TableWiring.h"
+#include "options/AppPaths.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
 #include "registry/ui/SearchPanel.h"
@@ -15,12 +17,31 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLoggingCategory>
 
 #include <memory>
 #include <utility>
 
 namespace zolu {
+
 namespace {
+// Where the program found its files. Only a shortfall is shown unless asked
+// for (QT_LOGGING_RULES="zolu.files.info=true").
+Q_LOGGING_CATEGORY(lcFiles, "zolu.files", QtWarningMsg)
+
+void ReportSoundsFolder(const QString& folder) {
+    const SoundFilesFound found = CountSoundFiles(folder);
+    const QString counts = QStringLiteral("%1 of %2 effects, %3 of %4 songs")
+                               .arg(found.effects)
+                               .arg(found.effectsWanted)
+                               .arg(found.songs)
+                               .arg(found.songsWanted);
+    if (found.Complete())
+        qCInfo(lcFiles).noquote() << "sounds:" << folder << counts;
+    else
+        qCWarning(lcFiles).noquote() << "sounds missing in" << folder << "(" + counts
+                                     << "found); the missing ones stay silent";
+}
 
 std::vector<std::string> LookUpAddresses(std::unique_ptr<AddressSource> source) {
     IPFRM lookup(source ? std::move(source) : std::make_unique<SystemAddressSource>());
@@ -253,10 +274,11 @@ void ZoluProgram::LoadLobby() {
     };
     hooks.setSoundsDir = [this](const QString& folder) {
         soundsDir_ = folder;
+        ReportSoundsFolder(folder);
         if (tableWiring_) tableWiring_->SetSoundsDir(folder);
     };
     hooks.showLobby = [this] { lobby_->show(); };
-    RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
+    RunLobbyLoad(settings_, wide_, DataFolder(setup_.appPath), hooks);
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
     session_->GetTable().SetSeatLabelColor(Rgb{static_cast<uint8_t>(packed & 0xFF),
                                                static_cast<uint8_t>((packed >> 8) & 0xFF),
@@ -300,6 +322,19 @@ void ZoluProgram::CloseProgram() {
     // A withdrawal from the registry may still be on its way: the shutdown
     // window lets it arrive before everything goes.
     online_->ShowCloser(lobby_ ? lobby_->Look() : settings_.WholeSkin, [this] { UnloadWindows(); });
+}
+
+void ZoluProgram::Stop() {
+    const StartUp::Stage stage = startUp_.CurrentStage();
+    if (stage == StartUp::Stage::LobbyShown || stage == StartUp::Stage::NewsRequested) {
+        CloseProgram();
+    } else if (!closing_) {
+        closing_ = true;
+        if (setup_.quit)
+            setup_.quit();
+        else
+            QCoreApplication::quit();
+    }
 }
 
 void ZoluProgram::UnloadWindows() {

@@ -33,7 +33,7 @@ class TableWiring;
 // choice when left empty; tests put in a folder of their own, loopback, a
 // fixed address list and hand-driven timers.
 struct ProgramSetup {
-    QString appPath;    // the program's folder: Sounds/ is found there
+    QString appPath;    // the program's folder: Sounds/ is found there or in ../share/zolu/
     QString configPath; // Configs.ini
     QString skinsBase;  // holds Skins/; empty: the program's rule
     TransportConfig transport;
@@ -69,6 +69,10 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // The lobby's close button: writes Configs.ini and unloads every window,
     // once, however many times it is asked.
     void CloseProgram();
+    // A stop from outside the windows (a signal): CloseProgram once the lobby
+    // is up. Before that Configs.ini has not been read, so writing it would
+    // lose the user's settings: the program ends without touching it.
+    void Stop();
 
     // The options dialog on its game panel: the table window's options button.
     void OpenOptions() { online_->OpenOptions(); }

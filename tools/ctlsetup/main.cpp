@@ -1,4 +1,4 @@
-// ctlsetup: registers or unregisters the socket control file that ships beside the game.
+// ctlsetup: registers or unregisters the socket control file that ships with the game.
 //
 // Settings (environment):
 //   ZOLU_SYSTEM_DIR    the system folder holding regsvr32.exe; by default ZOLU/system under the
@@ -10,7 +10,9 @@
 #include "tools/ctlsetup/ui/Form1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -24,17 +26,27 @@ QString Setting(const char* name, const QString& fallback = {}) {
     return value.isEmpty() ? fallback : QString::fromLocal8Bit(value);
 }
 
+// A build tree or an unpacked copy keeps the control file and the registration program beside
+// the tool. An installed tool has the control file with the read-only data (../share/zolu) and
+// the registration program with the programs that only other programs start (../libexec/zolu).
+QString FolderOf(const QString& toolFolder, const char* file, const char* installedFolder) {
+    if (QFileInfo::exists(toolFolder + u'/' + QLatin1String(file))) return toolFolder;
+    return QDir::cleanPath(toolFolder + u'/' + QLatin1String(installedFolder));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString toolFolder = QCoreApplication::applicationDirPath();
+    const QString controlFolder = FolderOf(toolFolder, ctlsetup::kControlFile, "../share/zolu");
+    const QString helperFolder = FolderOf(toolFolder, "zoluregsvr", "../libexec/zolu");
 
-    ctlsetup::DesktopPlatform platform(toolFolder, Setting("ZOLU_SYSTEM_DIR"));
+    ctlsetup::DesktopPlatform platform(controlFolder, Setting("ZOLU_SYSTEM_DIR"));
     // The layer's own folder gets the registration program built with the project, as a system
     // folder would hold one; a folder the user named is left as the user keeps it.
     if (platform.UsesDefaultSystemFolder())
-        platform.ProvideRegistrationProgram(toolFolder + QLatin1String("/zoluregsvr"));
+        platform.ProvideRegistrationProgram(helperFolder + QLatin1String("/zoluregsvr"));
 
     ctlsetup::RegistrationTool tool(
         platform,

@@ -3,17 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <unistd.h>
 
 namespace skinmaker {
 
-QString SkinsBase() {
-    QString program = QCoreApplication::applicationDirPath();
+QString SkinsBase(QString program) {
     if (!program.endsWith(u'/')) program += u'/';
+    const bool installed = QFileInfo(program + QStringLiteral("../share/zolu")).isDir();
     // access() rather than the permission bits: it also sees read-only mounts.
-    if (::access(QFile::encodeName(program).constData(), W_OK) == 0) return program;
+    if (!installed && ::access(QFile::encodeName(program).constData(), W_OK) == 0) return program;
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.endsWith(u'/')) data += u'/';
     return data + QStringLiteral("ZOLU/");

@@ -3,10 +3,14 @@
 #include "SkinsPlace.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOLUSkinMaker"));
+    // The desktop finds the menu entry, and with it the icon, by these names.
+    QApplication::setDesktopFileName(QStringLiteral("org.zolu.ZOLUSkinMaker"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zolu.ZOLUSkinMaker")));
     skinmaker::SkinMakerFRM window(skinmaker::StartFolder(skinmaker::SkinsBase()));
     window.show();
     return app.exec();

@@ -2,10 +2,12 @@
 // event or a song may ask for is there, and each is a sound worth hearing.
 #include "game/sound/Songs.h"
 #include "game/sound/SoundEvents.h"
+#include "game/sound/SoundFolder.h"
 #include "game/sound/output/MidiSynth.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,34 @@ TEST(SoundFiles, TheFolderHoldsNothingElse) {
     QStringList present = QDir(QStringLiteral(ZOLU_TEST_SOURCE_SOUNDS)).entryList(QDir::Files);
     present.sort();
     EXPECT_EQ(present, expected);
+}
+
+TEST(SoundFiles, AFolderIsCountedShortForEveryFileTheTableCannotPlay) {
+    const SoundFilesFound whole = CountSoundFiles(InstalledSounds());
+    EXPECT_TRUE(whole.Complete());
+    EXPECT_EQ(whole.effects, AllEffectFiles().size());
+    EXPECT_EQ(whole.songs, kSongCount);
+
+    // A copy missing one song, with a folder where an effect should be and a
+    // stray file that counts for nothing.
+    QTemporaryDir copy;
+    const QDir source(InstalledSounds());
+    for (const QString& name : source.entryList(QDir::Files))
+        if (name != SongFileName(7)) ASSERT_TRUE(QFile::copy(source.filePath(name), copy.filePath(name)));
+    ASSERT_TRUE(QFile::remove(copy.filePath(AllEffectFiles().front())));
+    ASSERT_TRUE(QDir(copy.path()).mkdir(AllEffectFiles().front()));
+    QFile stray(copy.filePath("Music15.mid"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    const SoundFilesFound partial = CountSoundFiles(copy.path());
+    EXPECT_FALSE(partial.Complete());
+    EXPECT_EQ(partial.effects, whole.effects - 1);
+    EXPECT_EQ(partial.songs, kSongCount - 1);
+
+    const SoundFilesFound none = CountSoundFiles(copy.filePath("absent"));
+    EXPECT_EQ(none.effects, 0);
+    EXPECT_EQ(none.songs, 0);
+    EXPECT_EQ(none.effectsWanted, whole.effectsWanted);
 }
 
 } // namespace

@@ -132,6 +132,33 @@ TEST(ClosingTheProgram, SavesConfigsOnceAndUnloadsOnce) {
     EXPECT_EQ(run.program->Lobby(), nullptr) << "the lobby is unloaded after its own click is over";
 }
 
+// A stop signal closes like the close button, but never writes the settings
+// over the user's before they have been read.
+TEST(StoppingTheProgram, SavesOnlyWhatWasRead) {
+    const QByteArray kSaved = "\"ZOLUSKIN=1\"\r\n\"USER=Dana\"\r\n";
+    {
+        ProgramRun run(kSaved.constData());
+        run.program->Begin();
+        run.program->Stop();
+        run.program->Stop();
+        EXPECT_EQ(run.quits, 1) << "during the splash the program just ends";
+        EXPECT_EQ(run.Configs(), kSaved);
+    }
+    {
+        ProgramRun run(kSaved.constData());
+        run.program->Begin();
+        run.clock.Advance(1);
+        ASSERT_NE(run.program->Lobby(), nullptr);
+        run.program->Lobby()->UserNameTXT()->setText(QStringLiteral("Ben"));
+        run.program->Stop();
+        run.program->Stop();
+        ASSERT_TRUE(WaitFor([&] { return run.quits > 0; }));
+        EXPECT_EQ(run.quits, 1);
+        EXPECT_TRUE(run.Configs().startsWith("\"ZOLUSKIN=1\"\r\n\"USER=Ben\"\r\n"))
+            << run.Configs().left(40).toStdString();
+    }
+}
+
 // ---- from the lobby to a dealt table and back ----------------------------------------------------
 
 struct TableCase {
