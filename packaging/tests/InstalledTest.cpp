@@ -4,7 +4,7 @@
 // from ZOLU_USER_HOME, under which each test makes its own XDG folders.
 #include "game/ManualTimers.h"
 #include "game/Random.h"
-#include "game/net/NetworkTable.h"
+#include "game/net/GameSession.h"
 #include "game/sound/Songs.h"
 #include "game/sound/SoundEvents.h"
 
@@ -89,11 +89,12 @@ TEST(Installed, DedicatedHostAdmitsAPlayerAndStopsOnSigterm) {
     const int port = std::stoi(out.substr(out.find(" port ") + 6));
 
     GameSettings settings;
+    OptionsModel options;
     ManualTimers clock;
     SeededRandom random{1};
     QuietUi ui;
-    BanList bans;
-    NetworkTable ann(settings, clock, random, ui, bans);
+    GameSession ann(settings, options,
+                    GameSession::Parts{.timers = clock, .random = random, .transport = {}, .ui = &ui});
     ann.Connect("127.0.0.1", static_cast<uint16_t>(port));
     ASSERT_TRUE(WaitFor([&] { return Has("join 1 Ann 127.0.0.1"); })) << out;
 
