@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <memory>
 #include <utility>
@@ -77,6 +78,21 @@ class ZoluProgram::ClientSide final : public ClientUi, public ClientTransport {
     void ShowMessage(BoxKind kind, std::string_view text) override {
         ShowZoluMessage(program_.lobby_,
                         kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+    }
+    void ShowMessageThen(BoxKind kind, std::string_view text, std::function<void()> dismissed) override {
+        // Read where the player is looking: the table, while it is still up.
+        QWidget* parent = program_.mainGame_ && program_.mainGame_->isVisible()
+                              ? static_cast<QWidget*>(program_.mainGame_.data())
+                              : program_.lobby_.data();
+        QMessageBox* box = ShowZoluMessage(
+            parent, kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+        QObject::connect(box, &QMessageBox::finished, box, std::move(dismissed));
+    }
+    void AfterSound(std::function<void()> then) override {
+        if (program_.tableWiring_)
+            program_.tableWiring_->AfterSound(std::move(then));
+        else
+            then();
     }
     void ResetConnection() override {
         if (program_.lobby_) program_.lobby_->ResetConnection();
@@ -204,9 +220,11 @@ void ZoluProgram::BuildTableWindow() {
                            .settings = settings_,
                            .config = config_,
                            .seed = static_cast<uint32_t>(setup_.seed),
-                           .changeWholeSkin = [this](int look) {
-                               if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
-                           }});
+                           .changeWholeSkin =
+                               [this](int look) {
+                                   if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
+                               },
+                           .effects = setup_.effects});
     tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
@@ -266,6 +284,7 @@ void ZoluProgram::LoadLobby() {
         if (tableWiring_) tableWiring_->SetSoundsDir(folder);
     };
     hooks.showLobby = [this] { lobby_->show(); };
+    hooks.playLoadingSound = [this] { PlaySound("Loading Game"); };
     RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
     session_->GetTable().SetSeatLabelColor(Rgb{static_cast<uint8_t>(packed & 0xFF),

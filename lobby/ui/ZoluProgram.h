@@ -26,6 +26,7 @@
 namespace zolu {
 
 class CreditsOpener;
+class MediaSink;
 class MainGame;
 class TableWiring;
 
@@ -43,6 +44,7 @@ struct ProgramSetup {
     ScheduleOnce schedule;                    // null: single-shot Qt timers
     std::function<void()> quit;               // null: the application quits
     OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
+    MediaSink* effects = nullptr;             // null: the real effects player; else outlives the program
 };
 
 // The whole ZOLUv2 program put together: the splash, the lobby and the game

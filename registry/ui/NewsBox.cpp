@@ -7,8 +7,10 @@
 #include "ui/WindowArt.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -182,18 +184,21 @@ void NewsBox::SetZOLUForumaddress(std::string_view address) {
 }
 
 void NewsBox::OpenPage() {
-    Open(pageAddress_);
+    Open(pageAddress_, BoxTitle::Zolu);
 }
 
 void NewsBox::OpenForum() {
-    Open(forumAddress_);
+    // This one box has always carried the program's own title, not "ZOLU".
+    Open(forumAddress_, BoxTitle::Program);
 }
 
-void NewsBox::Open(const std::string& address) {
+void NewsBox::Open(const std::string& address, BoxTitle title) {
     if (!IsWebAddress(address)) return;
     const QUrl url(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())),
                    QUrl::StrictMode);
-    if (!openUrl_ || !openUrl_(url)) ShowZoluMessage(this, MessageKind::Refusal, kCantLaunchBrowser);
+    if (openUrl_ && openUrl_(url)) return;
+    QMessageBox* box = ShowZoluMessage(this, MessageKind::Error, kCantLaunchBrowser);
+    if (title == BoxTitle::Program) box->setWindowTitle(QGuiApplication::applicationDisplayName());
 }
 
 void NewsBox::SetNewsText(std::string_view text1255) {

@@ -312,6 +312,8 @@ TEST(Joining, NobodyListeningEndsInConnectionErrorAndTheIdleLobby) {
 
     ASSERT_TRUE(WaitFor([&] { return guest.Status() == "Disconnected"; }));
     EXPECT_EQ(OpenMessages(*guest.lobby), std::vector<std::string>{"Connection Error"});
+    for (QMessageBox* box : guest.lobby->findChildren<QMessageBox*>())
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_FALSE(guest.FieldsLocked());
     EXPECT_EQ(guest.session->Con().GetPort(), port);
     // The manager that failed is gone once its own event is over.
