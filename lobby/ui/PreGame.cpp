@@ -581,7 +581,12 @@ void PreGame::PlaceSearchPanel(SearchPanel* panel) {
 void PreGame::JoinListedGame(const QString& address, qint16 port) {
     // The connect button's own conditions: no second attempt, and no player
     // without a name (the host would be asked to admit nobody).
-    if (session_.Con().AmIHosting() || locked_ || config_.Lobby.UserName.empty() || port < 1) return;
+    if (session_.Con().AmIHosting() || locked_ || port < 1) return;
+    if (config_.Lobby.UserName.empty()) {
+        ShowZoluMessage(this, MessageKind::Refusal, kNameMissing);
+        userName_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     SetStatus(kConnecting, kYellow);
     LockConnectionFields();
     session_.Con().Connect(ToWire(address), static_cast<uint16_t>(port));

@@ -103,13 +103,23 @@ void NewsBox::SetButtonWidth(int width) {
         w->setFixedSize(buttonSize_);
 }
 
+namespace {
+// Narrow buttons keep their captions whole with the shorter words.
+QString PageCaption(QSize size) {
+    return size.width() < 96 ? NewsBox::tr("Web Page") : NewsBox::tr("Home Page");
+}
+// The two buttons stand side by side: one caption size for both.
+int NewsCaptionSize(QSize size) {
+    return art::CaptionPixelSize({PageCaption(size), NewsBox::tr("Forum")}, size);
+}
+} // namespace
+
 art::ButtonPictures NewsBox::PageButtonPictures(int look, QSize size) {
-    // Narrow buttons keep their captions whole with the shorter words.
-    return art::TextButton(look, size.width() < 96 ? tr("Web Page") : tr("Home Page"), size);
+    return art::TextButton(look, PageCaption(size), size, NewsCaptionSize(size));
 }
 
 art::ButtonPictures NewsBox::ForumButtonPictures(int look, QSize size) {
-    return art::TextButton(look, tr("Forum"), size);
+    return art::TextButton(look, tr("Forum"), size, NewsCaptionSize(size));
 }
 
 void NewsBox::SetLook(int look) {

@@ -1,10 +1,12 @@
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "registry/ui/SearchPanel.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTcpServer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,43 @@ TEST(Joining, ConnectsToAHostOnLoopbackAndDisconnectKeepsThePort) {
     EXPECT_FALSE(guest.FieldsLocked());
     EXPECT_TRUE(guest.lobby->ConnectCMD()->Enabled());
     EXPECT_TRUE(OpenMessages(*guest.lobby).empty());
+}
+
+// A double click on a listed game: without a player name the player is told
+// so and nothing connects; with one, the listed game is joined.
+TEST(Joining, ADoubleClickedGameNeedsAPlayerName) {
+    LobbyCopy guest;
+    auto* panel = new SearchPanel(RegistryEndpoint{});
+    guest.lobby->PlaceSearchPanel(panel);
+    panel->ShowGames(GamesListing{{"Dana's game"},
+                                  {"127.0.0.1:21000"},
+                                  {"1.09a\xA9"
+                                   "1\xA9"
+                                   "8\xA9"
+                                   "Dana\xBF\xA9"
+                                   "0\xAE"}});
+    QListWidget* games = panel->GamesList();
+    ASSERT_EQ(games->count(), 1);
+    guest.lobby->activateWindow();
+    guest.lobby->IPText()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return guest.lobby->IPText()->hasFocus(); }));
+
+    const QRect first = games->visualItemRect(games->item(0));
+    QTest::mouseDClick(games->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(OpenMessages(*guest.lobby), std::vector<std::string>{PreGame::kNameMissing});
+    for (QMessageBox* box : guest.lobby->findChildren<QMessageBox*>())
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(guest.Status(), "Disconnected");
+    EXPECT_FALSE(guest.FieldsLocked());
+    EXPECT_TRUE(WaitFor([&] { return guest.lobby->UserNameTXT()->hasFocus(); }))
+        << "the name field takes the keys";
+    CloseMessages(*guest.lobby);
+
+    guest.SetName("Guest");
+    QTest::mouseDClick(games->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(OpenMessages(*guest.lobby).empty());
+    EXPECT_EQ(guest.Status(), "Connecting...");
+    guest.lobby->DisconnectCMDClick();
 }
 
 TEST(Joining, NobodyListeningEndsInConnectionErrorAndTheIdleLobby) {
