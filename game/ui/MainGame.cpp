@@ -242,15 +242,15 @@ MenuPanel* AsPanel(QFrame* frame) {
 
 } // namespace
 
-MainGame::MainGame(Table& table, Cards& cardPack, QWidget* parent)
+MainGame::MainGame(Table& table, Cards& cardPack, QWidget* parent, int look)
     : FramelessWindow(parent), table_(table), cardPack_(cardPack) {
     setObjectName(QStringLiteral("MainGame"));
     setWindowTitle(kWindowTitle);
     cardKeys_.fill(-1);
-    history_ = new History(historyModel_, cardPack_, this);
+    history_ = new History(historyModel_, cardPack_, this, look);
     Build();
     table_.SetObserver(this);
-    SetLook(1);
+    SetLook(look);
     ReplaceFrames();
     Redraw();
 }

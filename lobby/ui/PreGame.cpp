@@ -109,14 +109,14 @@ QString FieldStyle(const LookLayout& layout, const art::LookColors& colours) {
 } // namespace
 
 PreGame::PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers,
-                 QWidget* parent)
+                 QWidget* parent, int16_t look)
     : FramelessWindow(parent), session_(session), settings_(settings), config_(config),
       peers_(std::move(peers)) {
     setObjectName(QStringLiteral("PreGame"));
     setWindowTitle(QStringLiteral("ZOLU - Menu"));
     setFixedSize(kSize);
     BuildControls();
-    ChangeWholeSkin(1);
+    ChangeWholeSkin(look);
     session_.SetLobby(this);
 }
 

@@ -73,9 +73,9 @@ class PreGame : public FramelessWindow, public LobbyLink {
         "Can not host. try hosting using another port (check Connection Options)";
     static constexpr const char* kNameMissing = "Please type a User Name before joining a game";
 
-    // All must outlive the lobby. The lobby is created hidden, in look 1.
+    // All must outlive the lobby. The lobby is created hidden, in `look`.
     PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers = {},
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, int16_t look = 1);
     ~PreGame() override;
 
     void SetTableWindow(TableWindowLink* table) { tableWindow_ = table; }

@@ -35,6 +35,18 @@ Cards MakeCardPack(const QString& skinsBase) {
     return skinsBase.isEmpty() ? Cards() : Cards(skinsBase);
 }
 
+// The look the start-up will end in, read ahead by the same reader on things
+// of its own (no events, nothing kept): windows are then built in that look
+// at once instead of being built in look 1 and painted over.
+int16_t LookAfterLoading(const QString& configPath) {
+    GameSettings settings;
+    settings.WholeSkin = 1; // what the load step sets before reading
+    ConfigModel model;
+    ConfigFile reader(settings, model, [] { return 0.0; });
+    reader.LoadConfigs(configPath);
+    return reader.WholeSkinSeen() ? settings.WholeSkin : int16_t{2};
+}
+
 } // namespace
 
 // The game window as the lobby opens and closes it.
@@ -189,7 +201,7 @@ MainGame* ZoluProgram::TableWindow() const {
 
 void ZoluProgram::BuildTableWindow() {
     Table& table = session_->GetTable();
-    mainGame_ = new MainGame(table, cardPack_);
+    mainGame_ = new MainGame(table, cardPack_, nullptr, buildLook_);
     // The window takes the table's events for itself; they come through the
     // program, which opens the table window when a game starts.
     table.SetObserver(static_cast<TableObserver*>(this));
@@ -239,7 +251,8 @@ void ZoluProgram::LoadLobby() {
     peers.stopMusic = [this] { // on every return to the lobby
         if (tableWiring_) tableWiring_->TableClosed();
     };
-    lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
+    buildLook_ = LookAfterLoading(setup_.configPath);
+    lobby_ = new PreGame(*session_, settings_, config_, std::move(peers), nullptr, buildLook_);
     online_->JoinLobby(*lobby_);
     if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
@@ -261,6 +274,10 @@ void ZoluProgram::LoadLobby() {
         if (const auto port = ParseInt16(config_.Options.PortText); port && *port >= 1)
             session_->Con().ChangePort(static_cast<uint16_t>(*port));
         online_->ApplyGameOptions();
+        // The look the reading ended in; the windows were made in it unless
+        // the file changed since it was read ahead.
+        if (configFile_->WholeSkinSeen() && wholeSkin_->Shown() != settings_.WholeSkin)
+            wholeSkin_->ChangeWholeSkin(settings_.WholeSkin);
         return configFile_->WholeSkinSeen();
     };
     hooks.changeWholeSkin = [this](int16_t look) { wholeSkin_->ChangeWholeSkin(look); };
@@ -286,17 +303,21 @@ void ZoluProgram::LoadLobby() {
     hooks.showLobby = [this] { lobby_->show(); };
     hooks.playLoadingSound = [this] { PlaySound("Loading Game"); };
     RunLobbyLoad(settings_, wide_, setup_.appPath, hooks);
+    wholeSkin_->ApplyValues();                    // the load step set look 1's on its way
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
     session_->GetTable().SetSeatLabelColor(Rgb{static_cast<uint8_t>(packed & 0xFF),
                                                static_cast<uint8_t>((packed >> 8) & 0xFF),
                                                static_cast<uint8_t>((packed >> 16) & 0xFF)});
 }
 
-// The windows made in look 1 take part in the look change; the credits
-// window is made on demand, in the look shown then.
+// The windows, made in the look the start ends in, take part in the look
+// change; the credits window is made on demand, in the look shown then.
 void ZoluProgram::ConnectLooks() {
-    if (!credits_) credits_ = std::make_unique<CreditsOpener>(1);
-    if (!wholeSkin_) wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+    if (!credits_) credits_ = std::make_unique<CreditsOpener>(buildLook_);
+    if (!wholeSkin_) {
+        wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+        wholeSkin_->StartIn(buildLook_);
+    }
     wholeSkin_->SetWindows({.lobby = lobby_.data(),
                             .table = mainGame_.data(),
                             .history = mainGame_ ? &mainGame_->HistoryWindow() : nullptr,
@@ -373,6 +394,10 @@ void ZoluProgram::AddressChanged(const std::string& text) {
 }
 
 void ZoluProgram::WholeSkinChanged(int16_t look) {
+    // While the lobby loads, the look the reading ends in is applied once the
+    // reading is over: a file that names look 2 and then breaks (so look 1
+    // comes back) must not paint the windows twice on the way.
+    if (startUp_.CurrentStage() == StartUp::Stage::LobbyLoading) return;
     if (wholeSkin_) wholeSkin_->ChangeWholeSkin(look);
 }
 

@@ -158,6 +158,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     TableWindowLink* tableWindow_ = nullptr;
     TableObserver* tableObserver_ = nullptr;
     QString soundsDir_;
+    int16_t buildLook_ = 1; // the look the windows are made in
     StartUp startUp_;
     bool closing_ = false;
     // The table window's chat, kicks, spectating, sounds and menus.

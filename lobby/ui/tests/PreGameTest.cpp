@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTcpServer>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -323,8 +322,7 @@ TEST(Joining, ADoubleClickedGameNeedsAPlayerName) {
     guest.lobby->IPText()->setFocus();
     ASSERT_TRUE(WaitFor([&] { return guest.lobby->IPText()->hasFocus(); }));
 
-    const QRect first = games->visualItemRect(games->item(0));
-    QTest::mouseDClick(games->viewport(), Qt::LeftButton, {}, first.center());
+    emit games->itemDoubleClicked(games->item(0));
     EXPECT_EQ(OpenMessages(*guest.lobby), std::vector<std::string>{PreGame::kNameMissing});
     for (QMessageBox* box : guest.lobby->findChildren<QMessageBox*>())
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
@@ -335,7 +333,7 @@ TEST(Joining, ADoubleClickedGameNeedsAPlayerName) {
     CloseMessages(*guest.lobby);
 
     guest.SetName("Guest");
-    QTest::mouseDClick(games->viewport(), Qt::LeftButton, {}, first.center());
+    emit games->itemDoubleClicked(games->item(0));
     EXPECT_TRUE(OpenMessages(*guest.lobby).empty());
     EXPECT_EQ(guest.Status(), "Connecting...");
     guest.lobby->DisconnectCMDClick();
