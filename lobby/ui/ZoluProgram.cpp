@@ -1,5 +1,6 @@
 #include "lobby/ui/ZoluProgram.h"
 
+#include "cards/BuiltInSets.h"
 #include "cards/ui/History.h"
 #include "common/Numbers.h"
 #include "common/Text1255.h"
@@ -174,6 +175,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 }
 
 ZoluProgram::~ZoluProgram() {
+    if (cardsAhead_.valid()) cardsAhead_.wait();
     tableWiring_.reset(); // before the window and the handlers it joins
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
@@ -185,6 +187,10 @@ ZoluProgram::~ZoluProgram() {
 
 void ZoluProgram::Begin() {
     if (startUp_.CurrentStage() != StartUp::Stage::NotStarted) return;
+    // The table's cards are drawn on the other core while the splash and the
+    // lobby are built here; the table windows ask for them later. The set is
+    // drawn once, whichever thread gets there first.
+    cardsAhead_ = std::async(std::launch::async, [] { BuiltInSet(BuiltIn::Def); });
     splash_ = new LoadingForm(setup_.configPath);
     startUp_.Begin();
 }

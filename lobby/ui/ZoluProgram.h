@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 
@@ -158,7 +159,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     TableWindowLink* tableWindow_ = nullptr;
     TableObserver* tableObserver_ = nullptr;
     QString soundsDir_;
-    int16_t buildLook_ = 1; // the look the windows are made in
+    int16_t buildLook_ = 1;        // the look the windows are made in
+    std::future<void> cardsAhead_; // the default cards, drawn while the lobby is built
     StartUp startUp_;
     bool closing_ = false;
     // The table window's chat, kicks, spectating, sounds and menus.

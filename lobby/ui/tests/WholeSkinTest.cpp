@@ -432,10 +432,12 @@ TEST_P(StartLook, WindowsAreMadeInTheLookTheStartEndsIn) {
     EXPECT_EQ(program.Lobby()->Background().toImage(), fresh.PrePic.toImage());
     EXPECT_EQ(program.TableWindow()->Background().toImage(), fresh.MainPic.toImage());
     EXPECT_EQ(program.TableWindow()->HistoryWindow().Background().toImage(), fresh.HistoryPic.toImage());
-    for (int set = 1; set <= NewSkin::kSets; ++set)
-        if (PicCom* control = looks.ControlOf(set))
+    for (int set = 1; set <= NewSkin::kSets; ++set) {
+        if (PicCom* control = looks.ControlOf(set)) {
             EXPECT_EQ(control->PicUp().toImage(), fresh.sets.at(set).up.toImage())
                 << control->objectName().toStdString();
+        }
+    }
 
     // The other look is still one change away, and back.
     const int16_t other = c.look == 2 ? 1 : 2;
