@@ -5,6 +5,7 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
+#include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/tests/Harness.h"
 #include "game/ui/CardPicture.h"
