@@ -11,7 +11,7 @@ packages=(
     libfluidsynth-dev fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev
     php-cli php-sqlite3
-    xvfb xauth fonts-dejavu-core espeak-ng sox
+    xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
 )
 
 missing=()
