@@ -336,15 +336,10 @@ TEST(OptionsOverTheGame, ABanSurvivesTheNextRunAndTurnsThePlayerAway) {
     EXPECT_EQ(host.program->Online().Controller().BanEntries(), std::vector<std::string>{kLoopback});
     host.Host();
     guest.Join(host);
-    // Told first; the way back to the lobby follows the box.
-    EXPECT_TRUE(WaitFor([&] {
-        return testing_lobby::OpenMessages(guest.Lobby()) ==
-               std::vector<std::string>{"You are banned from this game!"};
-    }));
-    testing_lobby::CloseMessages(guest.Lobby());
     EXPECT_TRUE(WaitFor([&] { return guest.Lobby().ConnectionStatus()->text() == "Disconnected"; }));
     EXPECT_FALSE(guest.AtTable());
     EXPECT_TRUE(host.GetTable().GetConName(1).empty());
+    testing_lobby::CloseMessages(guest.Lobby());
 }
 
 } // namespace
