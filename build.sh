@@ -11,7 +11,7 @@ packages=(
     libfluidsynth-dev fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev
     php-cli php-sqlite3 php-pgsql postgresql
-    xvfb xauth fonts-dejavu-core espeak-ng sox
+    xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
     desktop-file-utils appstream dpkg-dev
 )
 

@@ -34,8 +34,15 @@ void ClientHandler::AnswerPassword(std::optional<std::string> typed) {
 void ClientHandler::Leave(std::string_view sound, ClientUi::BoxKind kind, std::string_view text) {
     Sound(sound);
     transport_.CloseLink();
-    ui_.ShowMessage(kind, text);
-    ui_.ReturnHere();
+    // The sound is heard whole before the box, and the box is read before the
+    // way back to the lobby starts sounding "Exit Game" over it.
+    std::weak_ptr<char> alive = life_;
+    ui_.AfterSound([this, alive, kind, text = std::string(text)] {
+        if (alive.expired()) return;
+        ui_.ShowMessageThen(kind, text, [this, alive] {
+            if (!alive.expired()) ui_.ReturnHere();
+        });
+    });
 }
 
 void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view TheCommand) {

@@ -26,6 +26,15 @@ class ClientUi : public LobbyLink {
     virtual void AskPassword(std::string_view prompt, PasswordAnswer answer) = 0;
     // A message box titled "ZOLU".
     virtual void ShowMessage(BoxKind kind, std::string_view text) = 0;
+    // The same box, whose OK runs `dismissed` (exactly once). Where nobody
+    // reads a box, it runs at once.
+    virtual void ShowMessageThen(BoxKind kind, std::string_view text, std::function<void()> dismissed) {
+        ShowMessage(kind, text);
+        dismissed();
+    }
+    // Runs `then` once the sound effect playing now has been heard to its end;
+    // at once where nothing sounds.
+    virtual void AfterSound(std::function<void()> then) { then(); }
     // Give up the connection attempt; the lobby goes back to idle.
     virtual void ResetConnection() = 0;
 };

@@ -7,7 +7,9 @@
 namespace zolu {
 
 QMessageBox* ShowZoluMessage(QWidget* parent, MessageKind kind, const QString& text) {
-    const auto icon = kind == MessageKind::Refusal ? QMessageBox::Warning : QMessageBox::Information;
+    const auto icon = kind == MessageKind::Refusal ? QMessageBox::Warning
+                      : kind == MessageKind::Error ? QMessageBox::Critical
+                                                   : QMessageBox::Information;
     auto* box = new QMessageBox(icon, QStringLiteral("ZOLU"), text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Texts come from peers and files: never let them be read as markup.

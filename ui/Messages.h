@@ -11,6 +11,7 @@ namespace zolu {
 enum class MessageKind {
     Refusal, // something was refused or a value was corrected into its range: warning icon
     Notice,  // plain information: information icon
+    Error,   // something failed that the player cannot mend here: error icon
 };
 
 // Every message box of the game is titled "ZOLU". The box is modal to its

@@ -241,7 +241,24 @@ void PaintFan(QPainter& p, QPointF pivot, double cardHeight) {
 
 enum class State { Up, Down, Dis };
 
-QPixmap PaintButton(int look, const QString& caption, QSize size, State state) {
+int FittedCaptionSize(const QString& caption, double room, int start) {
+    QFont font = ArtFont(start, true);
+    // Long captions shrink rather than spill over the rim.
+    while (QFontMetricsF(font).horizontalAdvance(caption) > room && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font.pixelSize();
+}
+
+int LargestCaptionSize(QSize size) {
+    return std::clamp(int(size.height() * 0.45), 9, 18);
+}
+
+// The room a caption has: the body less the rim.
+double CaptionRoom(QSize size) {
+    return size.width() - 1.0 - 16.0;
+}
+
+QPixmap PaintButton(int look, const QString& caption, QSize size, State state, int captionPixelSize) {
     QImage img = Canvas(size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -318,13 +335,10 @@ QPixmap PaintButton(int look, const QString& caption, QSize size, State state) {
     }
 
     if (!caption.isEmpty()) {
-        QFont font = ArtFont(std::clamp(int(size.height() * 0.45), 9, 18), true);
-        QFontMetricsF fm(font);
-        // Long captions shrink rather than spill over the rim.
-        while (fm.horizontalAdvance(caption) > body.width() - 16 && font.pixelSize() > 8) {
-            font.setPixelSize(font.pixelSize() - 1);
-            fm = QFontMetricsF(font);
-        }
+        const QFont font = ArtFont(
+            captionPixelSize > 0 ? captionPixelSize
+                                 : FittedCaptionSize(caption, CaptionRoom(size), LargestCaptionSize(size)),
+            true);
         p.setFont(font);
         const QRectF textBox = body.adjusted(4, 0, -4, 0);
         if (textShadow.alpha() > 0) {
@@ -399,9 +413,17 @@ QPixmap PaintRoundButton(int look, Glyph glyph, State state) {
 
 } // namespace
 
-ButtonPictures TextButton(int look, const QString& caption, QSize size) {
-    return {PaintButton(look, caption, size, State::Up), PaintButton(look, caption, size, State::Down),
-            PaintButton(look, caption, size, State::Dis)};
+ButtonPictures TextButton(int look, const QString& caption, QSize size, int captionPixelSize) {
+    return {PaintButton(look, caption, size, State::Up, captionPixelSize),
+            PaintButton(look, caption, size, State::Down, captionPixelSize),
+            PaintButton(look, caption, size, State::Dis, captionPixelSize)};
+}
+
+int CaptionPixelSize(const QStringList& captions, QSize size) {
+    int pixels = LargestCaptionSize(size);
+    for (const QString& caption : captions)
+        pixels = std::min(pixels, FittedCaptionSize(caption, CaptionRoom(size), pixels));
+    return pixels;
 }
 
 ButtonPictures CloseButton(int look) {

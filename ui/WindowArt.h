@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // The program's own window pictures, painted at start-up. Two looks: look 1,
 // "midnight" (indigo and gold), and look 2, "felt" (green cloth, wood and brass).
@@ -17,7 +18,12 @@ struct ButtonPictures {
 };
 
 // A captioned button; the caption is painted into all three pictures.
-ButtonPictures TextButton(int look, const QString& caption, QSize size = QSize(100, 30));
+// `captionPixelSize` 0: the caption takes the largest size that fits.
+ButtonPictures TextButton(int look, const QString& caption, QSize size = QSize(100, 30),
+                          int captionPixelSize = 0);
+// The caption size at which every one of `captions` fits a button of `size`:
+// buttons side by side share it, so that none reads smaller than its neighbour.
+int CaptionPixelSize(const QStringList& captions, QSize size);
 // Round title-bar buttons, 21 x 21.
 ButtonPictures CloseButton(int look);
 ButtonPictures MinimiseButton(int look);

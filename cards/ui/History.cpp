@@ -37,12 +37,13 @@ QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: n
 )";
 } // namespace
 
-History::History(HistoryModel& model, const Cards& cardPack, QWidget* parent)
+History::History(HistoryModel& model, const Cards& cardPack, QWidget* parent, int look)
     : FramelessWindow(parent), model_(model), cardPack_(cardPack) {
     setObjectName(QStringLiteral("History"));
     setWindowTitle(QStringLiteral("Action History"));
     setFixedSize(kWidth, kHeight);
-    SetBackground(art::WindowBackground(1, size(), QStringLiteral("Action History")));
+    look = look == 2 ? 2 : 1;
+    SetBackground(art::WindowBackground(look, size(), QStringLiteral("Action History")));
 
     QFont nameFont(QStringLiteral("DejaVu Sans"));
     nameFont.setPixelSize(11);
@@ -78,6 +79,10 @@ History::History(HistoryModel& model, const Cards& cardPack, QWidget* parent)
     gameOverPic_->hide();
 
     closeCMD_ = AddCloseButton(QStringLiteral("CloseHistoryCMD"));
+    if (look != 1) {
+        const art::ButtonPictures close = art::CloseButton(look);
+        closeCMD_->SetPictures(close.up, close.down, close.dis);
+    }
     connect(closeCMD_, &PicCom::Click, this, &QWidget::hide);
 
     model_.SetOnChange([this] { Redraw(); });

@@ -26,7 +26,8 @@ class History : public FramelessWindow {
     static constexpr int kWidth = 528;
     static constexpr int kHeight = 196;
 
-    History(HistoryModel& model, const Cards& cardPack, QWidget* parent = nullptr);
+    // Made in `look` (1 or 2): its background and close button.
+    History(HistoryModel& model, const Cards& cardPack, QWidget* parent = nullptr, int look = 1);
     ~History() override;
 
     // The table's calls, passed on to the model.

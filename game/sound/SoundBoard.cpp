@@ -31,6 +31,7 @@ void SoundBoard::PlaySound(std::string_view soundName) {
         // Nothing sounds, so no end will ever come to lower the flag.
         sounding_ = 0;
         timeOutSound_ = false;
+        FellQuiet();
     }
 }
 
@@ -38,6 +39,24 @@ void SoundBoard::Ended(PlayTicket ticket) {
     if (ticket == 0 || ticket != sounding_) return;
     sounding_ = 0;
     timeOutSound_ = false;
+    FellQuiet();
+}
+
+void SoundBoard::WhenQuiet(std::function<void()> then) {
+    if (!then) return;
+    if (sounding_ == 0) {
+        then();
+        return;
+    }
+    waiting_.push_back(std::move(then));
+}
+
+void SoundBoard::FellQuiet() {
+    // A waiter may play a sound itself; it then waits for nobody here.
+    std::vector<std::function<void()>> due;
+    due.swap(waiting_);
+    for (auto& then : due)
+        then();
 }
 
 } // namespace zolu

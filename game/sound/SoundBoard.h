@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zolu {
 
@@ -34,8 +36,15 @@ class SoundBoard {
     // once when the effect could not start.
     bool TimeOutSoundOn() const { return timeOutSound_; }
 
+    // Runs `then` once no effect sounds any more: at once when none does,
+    // else when the one sounding (or one started after it) ends or cannot
+    // start. Whoever must not cut an effect short waits here.
+    void WhenQuiet(std::function<void()> then);
+    bool Sounding() const { return sounding_ != 0; }
+
   private:
     void Ended(PlayTicket ticket);
+    void FellQuiet();
 
     const SoundSwitches& switches_;
     MediaSink& player_;
@@ -44,6 +53,7 @@ class SoundBoard {
     PlayTicket lastTicket_ = 0;
     PlayTicket sounding_ = 0; // 0 when no effect sounds
     bool timeOutSound_ = false;
+    std::vector<std::function<void()>> waiting_;
 };
 
 } // namespace zolu

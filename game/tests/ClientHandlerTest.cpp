@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace zolu {
 namespace {
 
@@ -36,6 +39,24 @@ class FakeUi : public ClientUi {
         log.push_back(std::string(kind == BoxKind::Refusal ? "warn " : "info ") + std::string(text));
     }
     void ResetConnection() override { log.push_back("reset"); }
+
+    // With `hold`, the sound's end and the box's OK wait for the test.
+    bool hold = false;
+    std::function<void()> soundEnds;
+    std::function<void()> okPressed;
+    void AfterSound(std::function<void()> then) override {
+        if (hold)
+            soundEnds = std::move(then);
+        else
+            then();
+    }
+    void ShowMessageThen(BoxKind kind, std::string_view text, std::function<void()> dismissed) override {
+        ShowMessage(kind, text);
+        if (hold)
+            okPressed = std::move(dismissed);
+        else
+            dismissed();
+    }
 };
 
 class FakeTransport : public ClientTransport {
@@ -95,6 +116,30 @@ TEST_F(ClientTable, MessagesThatEndTheStay) {
         EXPECT_EQ(ui.log, c.log) << c.message;
         if (!c.sound.empty()) EXPECT_TRUE(observer.Heard(c.sound)) << c.message;
     }
+}
+
+// A kick or a ban: the sound is heard whole, then the box is read, and only
+// its OK leads back to the lobby (whose "Exit Game" would cut the sound).
+TEST_F(ClientTable, LeavingWaitsForTheSoundThenForTheBox) {
+    for (const char* message : {"[GET--OUT]", "[URBANNED]"}) {
+        ui.log.clear();
+        ui.hold = true;
+        Got(message);
+        EXPECT_EQ(ui.log, std::vector<std::string>{"close"}) << message;
+        ASSERT_TRUE(ui.soundEnds) << message;
+        std::exchange(ui.soundEnds, nullptr)();
+        ASSERT_EQ(ui.log.size(), 2u) << message;
+        EXPECT_EQ(ui.log.back().substr(0, 4), message[1] == 'G' ? "info" : "warn");
+        ASSERT_TRUE(ui.okPressed) << message;
+        std::exchange(ui.okPressed, nullptr)();
+        EXPECT_EQ(ui.log.back(), "return") << message;
+    }
+    // The program going away while the sound still plays: nothing is left to run.
+    ui.log.clear();
+    Got("[GET--OUT]");
+    handler.reset();
+    std::exchange(ui.soundEnds, nullptr)();
+    EXPECT_EQ(ui.log, std::vector<std::string>{"close"});
 }
 
 TEST_F(ClientTable, PasswordQuestionIsAnsweredTrimmedOrGivenUp) {

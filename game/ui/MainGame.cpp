@@ -67,22 +67,52 @@ class ChartLabel : public QLabel {
         setPalette(pal);
     }
 
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-            const QColor back = palette().color(QPalette::Window);
-            QLinearGradient fill(box.topLeft(), box.bottomLeft());
-            fill.setColorAt(0.0, back.lighter(112));
-            fill.setColorAt(1.0, back.darker(108));
-            p.setBrush(fill);
-            p.setPen(QPen(QColor(0, 0, 0, 110), 1));
-            p.drawRoundedRect(box, 4, 4);
-        }
-        QLabel::paintEvent(event);
+    // The whole text; the label shows as much as fits, cut with an ellipsis,
+    // and then offers the whole of it as its tooltip.
+    void SetFullText(const QString& text) {
+        if (text == full_) return;
+        full_ = text;
+        Refit();
     }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        Refit();
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor back = palette().color(QPalette::Window);
+        QLinearGradient fill(box.topLeft(), box.bottomLeft());
+        fill.setColorAt(0.0, back.lighter(112));
+        fill.setColorAt(1.0, back.darker(108));
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(0, 0, 0, 110), 1));
+        p.drawRoundedRect(box, 4, 4);
+        // Absolute alignment: a Hebrew name starts at the same edge as a Latin
+        // one in the same column (a plain label would turn it to the right).
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(TextRect(), static_cast<int>(alignment() | Qt::AlignAbsolute), text());
+    }
+
+  private:
+    QRect TextRect() const {
+        const int side = std::max(indent(), 0);
+        return contentsRect().adjusted(alignment() & Qt::AlignLeft ? side : 0, 0,
+                                       alignment() & Qt::AlignRight ? -side : 0, 0);
+    }
+
+    void Refit() {
+        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, TextRect().width());
+        setText(shown);
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+
+    QString full_;
 };
 
 // The panels the menus open in: a dark rounded plate with a title.
@@ -212,15 +242,15 @@ MenuPanel* AsPanel(QFrame* frame) {
 
 } // namespace
 
-MainGame::MainGame(Table& table, Cards& cardPack, QWidget* parent)
+MainGame::MainGame(Table& table, Cards& cardPack, QWidget* parent, int look)
     : FramelessWindow(parent), table_(table), cardPack_(cardPack) {
     setObjectName(QStringLiteral("MainGame"));
     setWindowTitle(kWindowTitle);
     cardKeys_.fill(-1);
-    history_ = new History(historyModel_, cardPack_, this);
+    history_ = new History(historyModel_, cardPack_, this, look);
     Build();
     table_.SetObserver(this);
-    SetLook(1);
+    SetLook(look);
     ReplaceFrames();
     Redraw();
 }
@@ -891,9 +921,9 @@ void MainGame::Redraw() {
 void MainGame::DrawChart(const TableView& view) {
     for (size_t s = 0; s < 8; ++s) {
         const SeatChartRow& row = view.chart[s];
-        userNameLBL_[s]->setText(FromWire(row.name));
-        scoreLBL_[s]->setText(FromWire(row.score));
-        cardsLeftLBL_[s]->setText(FromWire(row.cardsLeft));
+        static_cast<ChartLabel*>(userNameLBL_[s])->SetFullText(FromWire(row.name));
+        static_cast<ChartLabel*>(scoreLBL_[s])->SetFullText(FromWire(row.score));
+        static_cast<ChartLabel*>(cardsLeftLBL_[s])->SetFullText(FromWire(row.cardsLeft));
         static_cast<ChartLabel*>(userNameLBL_[s])->SetColours(row.look);
         static_cast<ChartLabel*>(scoreLBL_[s])->SetColours(row.look);
         static_cast<ChartLabel*>(cardsLeftLBL_[s])->SetColours(row.cardsLook);

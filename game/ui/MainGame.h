@@ -79,7 +79,8 @@ class MainGame : public FramelessWindow, public TableObserver {
 
     // Becomes `table`'s observer; `table` and `cardPack` must outlive the window.
     // Created in look 1.
-    MainGame(Table& table, Cards& cardPack, QWidget* parent = nullptr);
+    // Built in `look` (1 or 2), pictures and places.
+    MainGame(Table& table, Cards& cardPack, QWidget* parent = nullptr, int look = 1);
     ~MainGame() override;
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }

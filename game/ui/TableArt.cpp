@@ -126,8 +126,11 @@ QPixmap PaintSign(int look, QSize size, State state) {
         p.setBrush(fill);
         p.setPen(QPen(IsFelt(look) ? QColor(92, 56, 16) : QColor(255, 246, 210), 1.5));
     } else {
-        p.setBrush(IsFelt(look) ? QColor(20, 50, 24, 150) : QColor(10, 6, 40, 150));
-        p.setPen(QPen(IsFelt(look) ? QColor(120, 160, 110, 150) : QColor(120, 110, 170, 150), 1));
+        // Out of turn the sign is a faint ghost of itself: an empty dashed
+        // outline and a caption barely lifted off the cloth, never to be read
+        // as a call to play.
+        p.setBrush(IsFelt(look) ? QColor(20, 50, 24, 70) : QColor(10, 6, 40, 70));
+        p.setPen(QPen(IsFelt(look) ? QColor(120, 160, 110, 90) : QColor(120, 110, 170, 90), 1, Qt::DashLine));
     }
     p.drawRoundedRect(body, radius, radius);
     p.setFont(Bold(std::clamp(size.height() / 2, 10, 18)));
@@ -137,7 +140,7 @@ QPixmap PaintSign(int look, QSize size, State state) {
         p.drawText(body.translated(0, 1), Qt::AlignCenter, caption);
         p.setPen(QColor(70, 30, 0));
     } else {
-        p.setPen(IsFelt(look) ? QColor(170, 200, 160) : QColor(150, 140, 200));
+        p.setPen(IsFelt(look) ? QColor(170, 200, 160, 55) : QColor(150, 140, 200, 55));
     }
     p.drawText(body, Qt::AlignCenter, caption);
     p.end();

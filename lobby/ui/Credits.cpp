@@ -266,10 +266,12 @@ void Credits::CentrePicCom1() {
 
 // ---- the opener ------------------------------------------------------------------------
 
-CreditsOpener::CreditsOpener(int look) : look_(look == 2 ? 2 : 1), picture_(Credits::BackgroundOf(1)) {
-    // The picture of look 1 is the one the windows are made with; a later look
-    // change swaps it with the store's.
-    if (look_ == 2) picture_ = Credits::BackgroundOf(2);
+CreditsOpener::CreditsOpener(int look) : look_(look == 2 ? 2 : 1) {}
+
+QPixmap& CreditsOpener::CreditsPic() {
+    // Painted when first needed: by the first look change or the first opening.
+    if (picture_.isNull()) picture_ = Credits::BackgroundOf(look_);
+    return picture_;
 }
 
 CreditsOpener::~CreditsOpener() {
@@ -277,7 +279,7 @@ CreditsOpener::~CreditsOpener() {
 }
 
 Credits& CreditsOpener::Prepared() {
-    if (!window_) window_ = new Credits(look_, picture_);
+    if (!window_) window_ = new Credits(look_, CreditsPic());
     return *window_;
 }
 
@@ -298,7 +300,7 @@ void CreditsOpener::ShowVuzar() {
 void CreditsOpener::SetNewSizes(int look) {
     look_ = look == 2 ? 2 : 1;
     if (!window_) return;
-    window_->SetBackground(picture_);
+    window_->SetBackground(CreditsPic());
     window_->SetNewSizes(look_);
 }
 

@@ -78,7 +78,7 @@ class CreditsOpener {
     void Open(bool hiddenPicture) { hiddenPicture ? ShowVuzar() : UnShowVuzar(); }
 
     // The shown look's credits picture; the look change swaps it and then calls SetNewSizes.
-    QPixmap& CreditsPic() { return picture_; }
+    QPixmap& CreditsPic();
     void SetNewSizes(int look);
 
     // The window while it exists.
@@ -90,7 +90,7 @@ class CreditsOpener {
     Credits& Prepared();
 
     int look_;
-    QPixmap picture_;
+    QPixmap picture_; // null until first needed
     QPointer<Credits> window_;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/WindowArt.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,8 +77,12 @@ QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
         PaintPanel(p, look, panel);
     PaintEmblem(p, look, emblem);
     // Captions cut into the cloth: a dark shadow under light ink.
-    p.setFont(LobbyFont(13, true));
     for (const Engraving& e : engravings) {
+        // A caption is never cut: a long one is cut smaller instead.
+        QFont font = LobbyFont(13, true);
+        while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(e.text) > e.place.width())
+            font.setPixelSize(font.pixelSize() - 1);
+        p.setFont(font);
         p.setPen(QColor(0, 0, 0, 140));
         p.drawText(e.place.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, e.text);
         p.setPen(QColor(250, 236, 196));

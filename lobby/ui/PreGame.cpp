@@ -76,12 +76,12 @@ const LookLayout& LayoutOf(int look) {
         .fieldBack = QColor(76, 133, 78),
         .fieldText = QColor(255, 250, 232),
         .versionText = QColor(0, 0, 0),
-        .userLabel = {26, 48, 104, 26},
-        .userName = {132, 48, 188, 26},
-        .ipLabel = {26, 82, 104, 26},
-        .ipText = {132, 82, 188, 26},
-        .statusLabel = {26, 116, 104, 26},
-        .status = {132, 116, 188, 26},
+        .userLabel = {24, 48, 142, 26},
+        .userName = {168, 48, 152, 26},
+        .ipLabel = {24, 82, 142, 26},
+        .ipText = {168, 82, 152, 26},
+        .statusLabel = {24, 116, 142, 26},
+        .status = {168, 116, 152, 26},
         .host = {24, 160, 96, 32},
         .connect = {124, 160, 96, 32},
         .disconnect = {224, 160, 98, 32},
@@ -109,14 +109,14 @@ QString FieldStyle(const LookLayout& layout, const art::LookColors& colours) {
 } // namespace
 
 PreGame::PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers,
-                 QWidget* parent)
+                 QWidget* parent, int16_t look)
     : FramelessWindow(parent), session_(session), settings_(settings), config_(config),
       peers_(std::move(peers)) {
     setObjectName(QStringLiteral("PreGame"));
     setWindowTitle(QStringLiteral("ZOLU - Menu"));
     setFixedSize(kSize);
     BuildControls();
-    ChangeWholeSkin(1);
+    ChangeWholeSkin(look);
     session_.SetLobby(this);
 }
 
@@ -230,7 +230,7 @@ void PreGame::PaintLookPictures(int look, LookPictures& into) {
     if (!l.labelsShown) {
         engravings = {{l.userLabel, QStringLiteral("User Name:")},
                       {l.ipLabel, QStringLiteral("IP Address:")},
-                      {l.statusLabel, QStringLiteral("Status:")},
+                      {l.statusLabel, QStringLiteral("Connection Status:")},
                       {l.ipListLabel, QStringLiteral("Your IP Address:")}};
     }
     into.PrePic = art::LobbyBackground(look, kSize, l.panels, engravings, l.emblem);
@@ -471,7 +471,7 @@ void PreGame::YouAreConnected() {
 }
 
 void PreGame::ShowError(const std::string& text) {
-    ShowZoluMessage(this, MessageKind::Refusal, std::string_view(text));
+    ShowZoluMessage(this, MessageKind::Error, std::string_view(text));
 }
 
 void PreGame::OpenTableWindow() {
@@ -581,7 +581,12 @@ void PreGame::PlaceSearchPanel(SearchPanel* panel) {
 void PreGame::JoinListedGame(const QString& address, qint16 port) {
     // The connect button's own conditions: no second attempt, and no player
     // without a name (the host would be asked to admit nobody).
-    if (session_.Con().AmIHosting() || locked_ || config_.Lobby.UserName.empty() || port < 1) return;
+    if (session_.Con().AmIHosting() || locked_ || port < 1) return;
+    if (config_.Lobby.UserName.empty()) {
+        ShowZoluMessage(this, MessageKind::Refusal, kNameMissing);
+        userName_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     SetStatus(kConnecting, kYellow);
     LockConnectionFields();
     session_.Con().Connect(ToWire(address), static_cast<uint16_t>(port));

@@ -71,10 +71,11 @@ class PreGame : public FramelessWindow, public LobbyLink {
     static constexpr const char* kPleaseWait = "Please Wait...";
     static constexpr const char* kCannotHost =
         "Can not host. try hosting using another port (check Connection Options)";
+    static constexpr const char* kNameMissing = "Please type a User Name before joining a game";
 
-    // All must outlive the lobby. The lobby is created hidden, in look 1.
+    // All must outlive the lobby. The lobby is created hidden, in `look`.
     PreGame(GameSession& session, GameSettings& settings, ConfigModel& config, LobbyPeers peers = {},
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, int16_t look = 1);
     ~PreGame() override;
 
     void SetTableWindow(TableWindowLink* table) { tableWindow_ = table; }
@@ -99,7 +100,8 @@ class PreGame : public FramelessWindow, public LobbyLink {
     // it from here on, follows the look with it and joins what it double-clicks.
     void PlaceSearchPanel(SearchPanel* panel);
     // A game picked from the search panel: "Connecting..." and the connection,
-    // on the listed port (the options' port stays as it is).
+    // on the listed port (the options' port stays as it is). Without a player
+    // name the player is told so and the name field takes the keys.
     void JoinListedGame(const QString& address, qint16 port);
     // A lobby on its own changing look: it paints its pictures for the look and
     // places everything. In the program the look change exchanges the pictures

@@ -37,7 +37,8 @@ TableWiring::TableWiring(Parts parts)
     // The sound menu shows what the music does by itself (a song that cannot
     // play turns "Play Music" off); without a sound device nothing sounds and
     // nothing complains.
-    audio_ = std::make_unique<TableAudio>(config_.Sounds, SeededRandomPick(parts.seed), soundMenu_.data());
+    audio_ = std::make_unique<TableAudio>(config_.Sounds, SeededRandomPick(parts.seed), soundMenu_.data(),
+                                          FindSoundFont(), parts.effects);
     soundMenu_->SetJukebox(&audio_->Music());
 }
 
@@ -141,6 +142,10 @@ void TableWiring::SetSoundsDir(const QString& dir) {
 
 void TableWiring::PlaySound(std::string_view soundName) {
     audio_->PlaySound(soundName);
+}
+
+void TableWiring::AfterSound(std::function<void()> then) {
+    audio_->Sounds().WhenQuiet(std::move(then));
 }
 
 void TableWiring::StartMusic() {

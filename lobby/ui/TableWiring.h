@@ -16,6 +16,7 @@
 namespace zolu {
 
 class Cards;
+class MediaSink;
 class ChatDirection;
 class ClientHandler;
 class HostHandler;
@@ -50,6 +51,7 @@ class TableWiring final : public QObject, private ChatEvents {
         uint32_t seed = 0;   // the song order and the effects' variants
         // The player chose the other window look in the skin menu.
         std::function<void(int look)> changeWholeSkin;
+        MediaSink* effects = nullptr; // null: the real effects player
     };
 
     // Everything in `parts` must outlive this object. Builds the menus into
@@ -68,6 +70,8 @@ class TableWiring final : public QObject, private ChatEvents {
     // The program folder followed by "Sounds/".
     void SetSoundsDir(const QString& dir);
     void PlaySound(std::string_view soundName);
+    // Runs `then` once the effect sounding now has been heard to its end.
+    void AfterSound(std::function<void()> then);
     // The table opened: the song order is made and, with "Play Music", a song starts.
     void StartMusic();
     // Back to the lobby: the music stops.

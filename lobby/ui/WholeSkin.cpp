@@ -43,6 +43,24 @@ void WholeSkin::SetWindows(Windows windows) {
     windows_ = windows;
 }
 
+void WholeSkin::StartIn(int16_t look) {
+    if (look != 1 && look != 2) return;
+    shown_ = look;
+    settings_.WholeSkin = look;
+    ApplyValues();
+}
+
+void WholeSkin::ApplyValues() {
+    const Rgb label = LayoutOf(shown_).seatLabelColor;
+    values_.SeatLabelColor = uint32_t(label.r) | (uint32_t(label.g) << 8) | (uint32_t(label.b) << 16);
+}
+
+NewSkin* WholeSkin::Store() const {
+    // Only a start in look 2 leaves it unmade: every change to look 2 makes it.
+    if (!store_ && shown_ == 2) store_ = MakeStore(1);
+    return store_.get();
+}
+
 void WholeSkin::AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint) {
     // Joining while a store exists: the store gets this set of the look it keeps.
     if (store_ && paint) {
@@ -93,6 +111,7 @@ bool WholeSkin::ChangeWholeSkin(int16_t n) {
     if ((n != 1 && n != 2) || n == shown_) return false;
     if (!store_) store_ = MakeStore(n);
     ExchangePictures(*store_);
+    ++exchanges_;
     SetNewSizes(n);
     shown_ = n;
     settings_.WholeSkin = n;

@@ -25,10 +25,11 @@ class PreGame;
 struct GameSettings;
 struct TableWideValues;
 
-// The change between the two window looks. The windows are made in look 1;
-// the other look's pictures wait in the picture store `NewSkin`. A change
-// exchanges every picture between the windows and the store - so two changes
-// put every picture back - and then lays the windows out for the new look.
+// The change between the two window looks. The other look's pictures wait in
+// the picture store `NewSkin`. A change exchanges every picture between the
+// windows and the store - so two changes put every picture back - and then
+// lays the windows out for the new look. The windows are made in the look the
+// program starts in (StartIn); look 1 unless told otherwise.
 class WholeSkin {
   public:
     // Both must outlive this object. The look shown starts as 1.
@@ -45,6 +46,13 @@ class WholeSkin {
         CreditsOpener* credits = nullptr;
     };
     void SetWindows(Windows windows);
+    // The windows were made in `look` and show it already: nothing is painted
+    // or exchanged now. Look 2 owes its store of look-1 pictures, which is
+    // painted the first time anybody needs it.
+    void StartIn(int16_t look);
+    // The shown look's table-wide values again (the seat labels' colour),
+    // after someone else set their own.
+    void ApplyValues();
 
     // A button of another part (the search panel's, for instance) that shows
     // store set `set`, with what it paints for a look. It must show the shown
@@ -74,7 +82,11 @@ class WholeSkin {
     LookPictures PicturesOf(int look) const;
 
     int16_t Shown() const { return shown_; }
-    NewSkin* Store() const { return store_.get(); }
+    // How many times the pictures were exchanged: a start in the right look
+    // exchanges none.
+    int Exchanges() const { return exchanges_; }
+    // The store, made now if look 2 is shown and it is still owed.
+    NewSkin* Store() const;
 
   private:
     struct Extra {
@@ -98,9 +110,10 @@ class WholeSkin {
     std::vector<Extra> extras_;
     std::vector<Background> backgrounds_;
     std::vector<std::function<void(int16_t)>> followers_;
-    std::unique_ptr<NewSkin> store_;
+    mutable std::unique_ptr<NewSkin> store_;
     std::optional<art::ButtonPictures> historyClose_; // the look not shown
     int16_t shown_ = 1;
+    int exchanges_ = 0;
 };
 
 } // namespace zolu

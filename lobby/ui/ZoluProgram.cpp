@@ -1,5 +1,6 @@
 #include "lobby/ui/ZoluProgram.h"
 
+#include "cards/BuiltInSets.h"
 #include "cards/ui/History.h"
 #include "common/Numbers.h"
 #include "common/Text1255.h"
@@ -18,6 +19,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMessageBox>
 
 #include <memory>
 #include <utility>
@@ -53,6 +55,18 @@ std::vector<std::string> LookUpAddresses(std::unique_ptr<AddressSource> source) 
 
 Cards MakeCardPack(const QString& skinsBase) {
     return skinsBase.isEmpty() ? Cards() : Cards(skinsBase);
+}
+
+// The look the start-up will end in, read ahead by the same reader on things
+// of its own (no events, nothing kept): windows are then built in that look
+// at once instead of being built in look 1 and painted over.
+int16_t LookAfterLoading(const QString& configPath) {
+    GameSettings settings;
+    settings.WholeSkin = 1; // what the load step sets before reading
+    ConfigModel model;
+    ConfigFile reader(settings, model, [] { return 0.0; });
+    reader.LoadConfigs(configPath);
+    return reader.WholeSkinSeen() ? settings.WholeSkin : int16_t{2};
 }
 
 } // namespace
@@ -98,6 +112,21 @@ class ZoluProgram::ClientSide final : public ClientUi {
     void ShowMessage(BoxKind kind, std::string_view text) override {
         ShowZoluMessage(program_.lobby_,
                         kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+    }
+    void ShowMessageThen(BoxKind kind, std::string_view text, std::function<void()> dismissed) override {
+        // Read where the player is looking: the table, while it is still up.
+        QWidget* parent = program_.mainGame_ && program_.mainGame_->isVisible()
+                              ? static_cast<QWidget*>(program_.mainGame_.data())
+                              : program_.lobby_.data();
+        QMessageBox* box = ShowZoluMessage(
+            parent, kind == BoxKind::Refusal ? MessageKind::Refusal : MessageKind::Notice, text);
+        QObject::connect(box, &QMessageBox::finished, box, std::move(dismissed));
+    }
+    void AfterSound(std::function<void()> then) override {
+        if (program_.tableWiring_)
+            program_.tableWiring_->AfterSound(std::move(then));
+        else
+            then();
     }
     void ResetConnection() override {
         if (program_.lobby_) program_.lobby_->ResetConnection();
@@ -159,6 +188,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 }
 
 ZoluProgram::~ZoluProgram() {
+    if (cardsAhead_.valid()) cardsAhead_.wait();
     tableWiring_.reset(); // before the window and the handlers it joins
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
@@ -170,6 +200,10 @@ ZoluProgram::~ZoluProgram() {
 
 void ZoluProgram::Begin() {
     if (startUp_.CurrentStage() != StartUp::Stage::NotStarted) return;
+    // The table's cards are drawn on the other core while the splash and the
+    // lobby are built here; the table windows ask for them later. The set is
+    // drawn once, whichever thread gets there first.
+    cardsAhead_ = std::async(std::launch::async, [] { BuiltInSet(BuiltIn::Def); });
     splash_ = new LoadingForm(setup_.configPath);
     startUp_.Begin();
 }
@@ -186,7 +220,7 @@ MainGame* ZoluProgram::TableWindow() const {
 
 void ZoluProgram::BuildTableWindow() {
     Table& table = session_->GetTable();
-    mainGame_ = new MainGame(table, cardPack_);
+    mainGame_ = new MainGame(table, cardPack_, nullptr, buildLook_);
     // The window takes the table's events for itself; they come through the
     // program, which opens the table window when a game starts.
     table.SetObserver(static_cast<TableObserver*>(this));
@@ -215,9 +249,11 @@ void ZoluProgram::BuildTableWindow() {
                            .settings = settings_,
                            .config = config_,
                            .seed = static_cast<uint32_t>(setup_.seed),
-                           .changeWholeSkin = [this](int look) {
-                               if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
-                           }});
+                           .changeWholeSkin =
+                               [this](int look) {
+                                   if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
+                               },
+                           .effects = setup_.effects});
     tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
@@ -232,7 +268,8 @@ void ZoluProgram::LoadLobby() {
     peers.stopMusic = [this] { // on every return to the lobby
         if (tableWiring_) tableWiring_->TableClosed();
     };
-    lobby_ = new PreGame(*session_, settings_, config_, std::move(peers));
+    buildLook_ = LookAfterLoading(setup_.configPath);
+    lobby_ = new PreGame(*session_, settings_, config_, std::move(peers), nullptr, buildLook_);
     online_->JoinLobby(*lobby_);
     if (!mainGame_) BuildTableWindow();
     lobby_->SetTableWindow(tableWindow_);
@@ -254,6 +291,10 @@ void ZoluProgram::LoadLobby() {
         if (const auto port = ParseInt16(config_.Options.PortText); port && *port >= 1)
             session_->Con().ChangePort(static_cast<uint16_t>(*port));
         online_->ApplyGameOptions();
+        // The look the reading ended in; the windows were made in it unless
+        // the file changed since it was read ahead.
+        if (configFile_->WholeSkinSeen() && wholeSkin_->Shown() != settings_.WholeSkin)
+            wholeSkin_->ChangeWholeSkin(settings_.WholeSkin);
         return configFile_->WholeSkinSeen();
     };
     hooks.changeWholeSkin = [this](int16_t look) { wholeSkin_->ChangeWholeSkin(look); };
@@ -278,18 +319,23 @@ void ZoluProgram::LoadLobby() {
         if (tableWiring_) tableWiring_->SetSoundsDir(folder);
     };
     hooks.showLobby = [this] { lobby_->show(); };
+    hooks.playLoadingSound = [this] { PlaySound("Loading Game"); };
     RunLobbyLoad(settings_, wide_, DataFolder(setup_.appPath), hooks);
+    wholeSkin_->ApplyValues();                    // the load step set look 1's on its way
     const uint32_t packed = wide_.SeatLabelColor; // red in the low byte
     session_->GetTable().SetSeatLabelColor(Rgb{static_cast<uint8_t>(packed & 0xFF),
                                                static_cast<uint8_t>((packed >> 8) & 0xFF),
                                                static_cast<uint8_t>((packed >> 16) & 0xFF)});
 }
 
-// The windows made in look 1 take part in the look change; the credits
-// window is made on demand, in the look shown then.
+// The windows, made in the look the start ends in, take part in the look
+// change; the credits window is made on demand, in the look shown then.
 void ZoluProgram::ConnectLooks() {
-    if (!credits_) credits_ = std::make_unique<CreditsOpener>(1);
-    if (!wholeSkin_) wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+    if (!credits_) credits_ = std::make_unique<CreditsOpener>(buildLook_);
+    if (!wholeSkin_) {
+        wholeSkin_ = std::make_unique<WholeSkin>(settings_, wide_);
+        wholeSkin_->StartIn(buildLook_);
+    }
     wholeSkin_->SetWindows({.lobby = lobby_.data(),
                             .table = mainGame_.data(),
                             .history = mainGame_ ? &mainGame_->HistoryWindow() : nullptr,
@@ -379,6 +425,10 @@ void ZoluProgram::AddressChanged(const std::string& text) {
 }
 
 void ZoluProgram::WholeSkinChanged(int16_t look) {
+    // While the lobby loads, the look the reading ends in is applied once the
+    // reading is over: a file that names look 2 and then breaks (so look 1
+    // comes back) must not paint the windows twice on the way.
+    if (startUp_.CurrentStage() == StartUp::Stage::LobbyLoading) return;
     if (wholeSkin_) wholeSkin_->ChangeWholeSkin(look);
 }
 

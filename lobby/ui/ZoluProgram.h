@@ -20,12 +20,14 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 
 namespace zolu {
 
 class CreditsOpener;
+class MediaSink;
 class MainGame;
 class TableWiring;
 
@@ -43,6 +45,7 @@ struct ProgramSetup {
     ScheduleOnce schedule;                    // null: single-shot Qt timers
     std::function<void()> quit;               // null: the application quits
     OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
+    MediaSink* effects = nullptr;             // null: the real effects player; else outlives the program
 };
 
 // The whole ZOLUv2 program put together: the splash, the lobby and the game
@@ -145,6 +148,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     TableWindowLink* tableWindow_ = nullptr;
     TableObserver* tableObserver_ = nullptr;
     QString soundsDir_;
+    int16_t buildLook_ = 1;        // the look the windows are made in
+    std::future<void> cardsAhead_; // the default cards, drawn while the lobby is built
     StartUp startUp_;
     bool closing_ = false;
     // The table window's chat, kicks, spectating, sounds and menus.

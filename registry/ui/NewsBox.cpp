@@ -7,8 +7,10 @@
 #include "ui/WindowArt.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -101,13 +103,23 @@ void NewsBox::SetButtonWidth(int width) {
         w->setFixedSize(buttonSize_);
 }
 
+namespace {
+// Narrow buttons keep their captions whole with the shorter words.
+QString PageCaption(QSize size) {
+    return size.width() < 96 ? NewsBox::tr("Web Page") : NewsBox::tr("Home Page");
+}
+// The two buttons stand side by side: one caption size for both.
+int NewsCaptionSize(QSize size) {
+    return art::CaptionPixelSize({PageCaption(size), NewsBox::tr("Forum")}, size);
+}
+} // namespace
+
 art::ButtonPictures NewsBox::PageButtonPictures(int look, QSize size) {
-    // Narrow buttons keep their captions whole with the shorter words.
-    return art::TextButton(look, size.width() < 96 ? tr("Web Page") : tr("Home Page"), size);
+    return art::TextButton(look, PageCaption(size), size, NewsCaptionSize(size));
 }
 
 art::ButtonPictures NewsBox::ForumButtonPictures(int look, QSize size) {
-    return art::TextButton(look, tr("Forum"), size);
+    return art::TextButton(look, tr("Forum"), size, NewsCaptionSize(size));
 }
 
 void NewsBox::SetLook(int look) {
@@ -182,18 +194,21 @@ void NewsBox::SetZOLUForumaddress(std::string_view address) {
 }
 
 void NewsBox::OpenPage() {
-    Open(pageAddress_);
+    Open(pageAddress_, BoxTitle::Zolu);
 }
 
 void NewsBox::OpenForum() {
-    Open(forumAddress_);
+    // This one box has always carried the program's own title, not "ZOLU".
+    Open(forumAddress_, BoxTitle::Program);
 }
 
-void NewsBox::Open(const std::string& address) {
+void NewsBox::Open(const std::string& address, BoxTitle title) {
     if (!IsWebAddress(address)) return;
     const QUrl url(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())),
                    QUrl::StrictMode);
-    if (!openUrl_ || !openUrl_(url)) ShowZoluMessage(this, MessageKind::Refusal, kCantLaunchBrowser);
+    if (openUrl_ && openUrl_(url)) return;
+    QMessageBox* box = ShowZoluMessage(this, MessageKind::Error, kCantLaunchBrowser);
+    if (title == BoxTitle::Program) box->setWindowTitle(QGuiApplication::applicationDisplayName());
 }
 
 void NewsBox::SetNewsText(std::string_view text1255) {

@@ -80,7 +80,8 @@ class NewsBox : public QWidget {
 
   private:
     void SetNewsText(std::string_view text1255);
-    void Open(const std::string& address);
+    enum class BoxTitle { Zolu, Program };
+    void Open(const std::string& address, BoxTitle title);
     void ShowAddressButton(PicCom& button, QLabel& gathering, const std::string& address);
 
     UrlOpener openUrl_;

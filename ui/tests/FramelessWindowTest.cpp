@@ -135,7 +135,7 @@ struct Message {
 };
 
 void PrintTo(const Message& m, std::ostream* os) {
-    *os << (m.kind == MessageKind::Refusal ? "Refusal" : "Notice");
+    *os << (m.kind == MessageKind::Refusal ? "Refusal" : m.kind == MessageKind::Error ? "Error" : "Notice");
 }
 
 class ZoluMessages : public testing::TestWithParam<Message> {};
@@ -156,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ZoluMessages,
                          testing::Values(Message{MessageKind::Refusal, "Name is too short",
                                                  QMessageBox::Warning, "Name is too short"},
                                          Message{MessageKind::Notice, "\xF9\xEC\xE5\xED <b>",
-                                                 QMessageBox::Information, "שלום <b>"}));
+                                                 QMessageBox::Information, "שלום <b>"},
+                                         Message{MessageKind::Error, "Connection Error",
+                                                 QMessageBox::Critical, "Connection Error"}));
 
 TEST(WindowArt, PicturesHaveTheirSizesInBothLooks) {
     for (int look : {1, 2}) {

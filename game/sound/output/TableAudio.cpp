@@ -6,8 +6,9 @@
 
 namespace zolu {
 
-TableAudio::TableAudio(SoundSwitches& switches, RandomPick random, MusicEvents* events, QString soundFont)
-    : musicPlayer_(std::move(soundFont)), sounds_(switches, effectPlayer_, random),
+TableAudio::TableAudio(SoundSwitches& switches, RandomPick random, MusicEvents* events, QString soundFont,
+                       MediaSink* effects)
+    : musicPlayer_(std::move(soundFont)), sounds_(switches, effects ? *effects : effectPlayer_, random),
       music_(switches, musicPlayer_, random, events) {}
 
 void TableAudio::SetSoundsDir(const QString& dir) {

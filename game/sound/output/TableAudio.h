@@ -17,8 +17,10 @@ class TableAudio {
   public:
     // `switches` are the sound menu's boxes (kept in the program's
     // ConfigModel); `events` may be null; both must outlive this object.
+    // `effects`, when given, plays the effects instead of the real player
+    // (tests listen there); it must outlive this object.
     TableAudio(SoundSwitches& switches, RandomPick random, MusicEvents* events = nullptr,
-               QString soundFont = FindSoundFont());
+               QString soundFont = FindSoundFont(), MediaSink* effects = nullptr);
 
     // The program folder followed by "Sounds/"; the effects are decoded ahead.
     void SetSoundsDir(const QString& dir);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -156,6 +157,63 @@ INSTANTIATE_TEST_SUITE_P(
                     {"TimedOut", "Lose1"},
                     false}),
     [](const testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.story); });
+
+// Steps as above, plus "wait" (someone asks to be told when all is quiet).
+// `runs` counts the answers after each step.
+struct QuietCase {
+    const char* story;
+    std::vector<std::string> steps;
+    std::map<QString, PlayOutcome> outcomes;
+    bool endOnStop;
+    std::vector<int> runs;
+
+    friend void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.story; }
+};
+
+class WhenQuiet : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(WhenQuiet, AnswersOnlyOnceNothingSounds) {
+    const QuietCase& c = GetParam();
+    Board b;
+    b.player.outcomes = c.outcomes;
+    b.player.endOnStop = c.endOnStop;
+    int runs = 0;
+    std::vector<int> after;
+    for (const std::string& step : c.steps) {
+        if (step == "end")
+            b.player.Finish();
+        else if (step == "stale")
+            b.player.Report(1);
+        else if (step == "wait")
+            b.board.WhenQuiet([&runs] { ++runs; });
+        else
+            b.board.PlaySound(step.substr(1));
+        after.push_back(runs);
+    }
+    EXPECT_EQ(after, c.runs);
+}
+
+const QString kKickFile = kDir + QStringLiteral("Kick.wav");
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundBoard, WhenQuiet,
+    testing::Values(
+        QuietCase{"NothingPlaysSoAtOnce", {"wait"}, {}, false, {1}},
+        QuietCase{"AfterTheEffectEnds", {"+ASS KICK!", "wait", "end"}, {}, false, {0, 0, 1}},
+        QuietCase{"AnEffectThatCannotStart",
+                  {"+ASS KICK!", "wait"},
+                  {{kKickFile, PlayOutcome::Unplayable}},
+                  false,
+                  {0, 1}},
+        QuietCase{"AStaleEndIsNotTheEnd",
+                  {"+Click", "+ASS KICK!", "wait", "stale", "end"},
+                  {},
+                  false,
+                  {0, 0, 0, 0, 1}},
+        QuietCase{
+            "ANewerEffectIsWaitedForToo", {"+ASS KICK!", "wait", "+Click", "end"}, {}, true, {0, 0, 0, 1}},
+        QuietCase{"OnceOnly", {"+Click", "wait", "end", "+Click", "end"}, {}, false, {0, 0, 1, 1, 1}}),
+    [](const testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.story); });
 
 } // namespace
 } // namespace zolu::test

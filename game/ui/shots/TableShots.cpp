@@ -22,6 +22,8 @@ namespace {
 const std::string kShira = "\xF9\xE9\xF8\xE4";                        // Shira
 const std::string kAvi = "\xE0\xE1\xE9";                              // Avi
 const std::string kShalom = "\xF9\xEC\xE5\xED \xEC\xEB\xE5\xEC\xED!"; // hello everybody
+// A name longer than its place in the chart: cut there, whole in the tooltip.
+const std::string kLongName = "Bartholomew_the_Magnificent_of_the_Far_Coast";
 
 void Seat(Harness& h, int seat, const std::string& name, bool bot) {
     if (bot) {
@@ -41,7 +43,7 @@ void SetUpRound(Harness& h, zolu::MainGame& window) {
     h.table.SetPlayerName("Noa");
     h.table.StartGame();
     Seat(h, 1, kShira, false);
-    Seat(h, 2, "Kobi_K", false);
+    Seat(h, 2, kLongName, false);
     for (int s = 3; s <= 6; ++s)
         Seat(h, s, std::string(zolu::BotNames[static_cast<size_t>(s)]), true);
     h.table.SetScore(0, 2);
@@ -65,7 +67,7 @@ void SetUpRound(Harness& h, zolu::MainGame& window) {
 
     window.HistoryCard(18, std::string(zolu::BotNames[3]));
     window.HistoryCard(50, kShira);
-    window.HistoryCard(22, "Kobi_K");
+    window.HistoryCard(22, kLongName);
     window.AppendChat("*** Noa is hosting. Up to 8 players.");
     window.AppendChat(kShira + ": " + kShalom);
     window.AppendChat("Kobi_K: one card left for Shira, careful!");
@@ -106,6 +108,12 @@ int main(int argc, char** argv) {
                 zolu::shots::SaveShot(window, QStringLiteral("%1/table-look%2-menu.png").arg(out).arg(look));
             menu->hide();
         }
+        // Somebody else's turn: the turn sign is off.
+        h.table.SetMyTurn(false);
+        app.processEvents();
+        ok &= zolu::shots::SaveShot(window,
+                                    QStringLiteral("%1/table-look%2-not-my-turn.png").arg(out).arg(look));
+        h.table.SetMyTurn(true);
     }
     // A full hand scrolled to its end: the places past the last slot stay empty.
     std::vector<zolu::CardIndex> full;

@@ -5,6 +5,7 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "cards/ui/PicCom.h"
+#include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/tests/Harness.h"
 #include "game/ui/CardPicture.h"
@@ -311,6 +312,38 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"HebrewName", [](Harness& h) { h.table.SetConName(kShalom, 2); }, 2, kShalomText, "0",
                   "N/A", kLook1Label, White, kLook1Label, White}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name longer than its label is cut with an ellipsis and shown whole as
+// the label's tooltip; one that fits has no tooltip. The cut follows the label
+// when the look gives it another width.
+TEST_F(TableWindow, LongSeatNamesAreCutWithAnEllipsisAndTippedWhole) {
+    h.OpenWith(3);
+    const std::string longName = "Bartholomew_the_Magnificent_of_the_Far_Coast";
+    ASSERT_EQ(longName.size(), 44u);
+    h.table.SetConName(longName, 2);
+    h.table.SetConName(std::string(kShalom) + kShalom + kShalom + kShalom + kShalom + kShalom + kShalom +
+                           kShalom + kShalom + kShalom + kShalom,
+                       3);
+    h.table.WriteTheChart();
+    for (int seat : {2, 3}) {
+        QLabel* name = Label("UserNameLBL", seat);
+        const QString whole = FromWire(h.table.GetConName(seat));
+        const QString shown = name->text();
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(shown.size(), whole.size());
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), name->contentsRect().width());
+        EXPECT_EQ(name->toolTip(), whole);
+    }
+    EXPECT_EQ(Label("UserNameLBL", 1)->text(), "P1");
+    EXPECT_TRUE(Label("UserNameLBL", 1)->toolTip().isEmpty());
+
+    // Room for the whole name: no cut, no tooltip.
+    QLabel* name = Label("UserNameLBL", 2);
+    name->resize(name->fontMetrics().horizontalAdvance(FromWire(longName)) + 40, name->height());
+    EXPECT_EQ(name->text(), FromWire(longName));
+    EXPECT_TRUE(name->toolTip().isEmpty());
+}
 
 // ---- the chat line and box ---------------------------------------------------------------------
 

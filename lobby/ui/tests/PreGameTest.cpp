@@ -1,4 +1,5 @@
 #include "lobby/ui/tests/LobbyFixture.h"
+#include "registry/ui/SearchPanel.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
@@ -302,6 +303,42 @@ TEST(Joining, ConnectsToAHostOnLoopbackAndDisconnectKeepsThePort) {
     EXPECT_TRUE(OpenMessages(*guest.lobby).empty());
 }
 
+// A double click on a listed game: without a player name the player is told
+// so and nothing connects; with one, the listed game is joined.
+TEST(Joining, ADoubleClickedGameNeedsAPlayerName) {
+    LobbyCopy guest;
+    auto* panel = new SearchPanel(RegistryEndpoint{});
+    guest.lobby->PlaceSearchPanel(panel);
+    panel->ShowGames(GamesListing{{"Dana's game"},
+                                  {"127.0.0.1:21000"},
+                                  {"1.09a\xA9"
+                                   "1\xA9"
+                                   "8\xA9"
+                                   "Dana\xBF\xA9"
+                                   "0\xAE"}});
+    QListWidget* games = panel->GamesList();
+    ASSERT_EQ(games->count(), 1);
+    guest.lobby->activateWindow();
+    guest.lobby->IPText()->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return guest.lobby->IPText()->hasFocus(); }));
+
+    emit games->itemDoubleClicked(games->item(0));
+    EXPECT_EQ(OpenMessages(*guest.lobby), std::vector<std::string>{PreGame::kNameMissing});
+    for (QMessageBox* box : guest.lobby->findChildren<QMessageBox*>())
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(guest.Status(), "Disconnected");
+    EXPECT_FALSE(guest.FieldsLocked());
+    EXPECT_TRUE(WaitFor([&] { return guest.lobby->UserNameTXT()->hasFocus(); }))
+        << "the name field takes the keys";
+    CloseMessages(*guest.lobby);
+
+    guest.SetName("Guest");
+    emit games->itemDoubleClicked(games->item(0));
+    EXPECT_TRUE(OpenMessages(*guest.lobby).empty());
+    EXPECT_EQ(guest.Status(), "Connecting...");
+    guest.lobby->DisconnectCMDClick();
+}
+
 TEST(Joining, NobodyListeningEndsInConnectionErrorAndTheIdleLobby) {
     LobbyCopy guest;
     const uint16_t port = FreeLoopbackPort();
@@ -312,6 +349,8 @@ TEST(Joining, NobodyListeningEndsInConnectionErrorAndTheIdleLobby) {
 
     ASSERT_TRUE(WaitFor([&] { return guest.Status() == "Disconnected"; }));
     EXPECT_EQ(OpenMessages(*guest.lobby), std::vector<std::string>{"Connection Error"});
+    for (QMessageBox* box : guest.lobby->findChildren<QMessageBox*>())
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_FALSE(guest.FieldsLocked());
     EXPECT_EQ(guest.session->Con().GetPort(), port);
     // The manager that failed is gone once its own event is over.

@@ -1,3 +1,4 @@
+#include "game/sound/tests/FakeMediaSink.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
@@ -40,7 +41,8 @@ class StartUpToLobby : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     const StartCase& c = GetParam();
-    ProgramRun run(c.configs);
+    test::FakeMediaSink effects;
+    ProgramRun run(c.configs, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
     ZoluProgram& program = *run.program;
 
     program.Begin();
@@ -80,6 +82,12 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     EXPECT_EQ(lobby->IPList()->item(0)->text(), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(lobby->IPList()->currentRow(), 0);
     EXPECT_EQ(program.SoundsDir(), run.dir.path() + QStringLiteral("/Sounds/"));
+    ASSERT_EQ(effects.played.size(), 1) << "the lobby's last act is the \"Loading Game\" sound";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(program.SoundsDir()) +
+                                   QStringLiteral("Loading[1-4]\\.wav$"))
+                    .match(effects.played[0])
+                    .hasMatch())
+        << effects.played[0].toStdString();
     EXPECT_EQ(program.Session().GetTable().SeatLabelColor(),
               (c.lobbyLook == 2 ? Rgb{73, 104, 63} : Rgb{85, 106, 110}))
         << "the seat labels' colour of the look";

@@ -2,6 +2,7 @@
 // chat, the kick frame, the sound and skin menus - reaches the guest's copy.
 #include "game/ManualTimers.h"
 #include "game/protocol/Messages.h"
+#include "game/sound/tests/FakeMediaSink.h"
 #include "game/sound/ui/tests/MenuCases.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/WholeSkin.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,8 +40,9 @@ const char* const kShalom = "\xF9\xEC\xE5\xED";
 // of the build; its start-up steps and table timers move only when the test
 // says so.
 struct Program {
-    Program() {
+    explicit Program(MediaSink* effects = nullptr) {
         ProgramSetup setup;
+        setup.effects = effects;
         setup.appPath = QString::fromUtf8(ZOLU_TEST_APP_DIR);
         setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
         setup.skinsBase = dir.path() + QLatin1Char('/');
@@ -127,12 +130,13 @@ TEST(TableTalkProgram, ChatCrossesBothWaysAndAKickWithBanSendsTheGuestHomeForGoo
     host.Press("KickCMD");
 
     PreGame& lobby = *guest.program->Lobby();
-    EXPECT_TRUE(WaitFor([&] { return lobby.isVisible() && !guest.Window().isVisible(); }));
+    // The box is read on the table; its OK leads back to the lobby.
     EXPECT_TRUE(WaitFor([&] {
-        const auto open = OpenMessages(lobby);
+        const auto open = OpenMessages(guest.Window());
         return std::find(open.begin(), open.end(), "You Were Kicked") != open.end();
     }));
-    CloseMessages(lobby);
+    CloseMessages(guest.Window());
+    EXPECT_TRUE(WaitFor([&] { return lobby.isVisible() && !guest.Window().isVisible(); }));
     host.timers->Advance(HostHandler::kKickDelayMs);
     EXPECT_TRUE(WaitFor([&] { return host.GetTable().GetConName(1).empty(); }));
     EXPECT_TRUE(host.program->Config().Options.Bans.Contains(kLoopback));
@@ -144,6 +148,38 @@ TEST(TableTalkProgram, ChatCrossesBothWaysAndAKickWithBanSendsTheGuestHomeForGoo
     EXPECT_TRUE(host.GetTable().GetConName(1).empty());
     EXPECT_FALSE(guest.Window().isVisible());
     CloseMessages(lobby);
+}
+
+// A kicked player hears the kick whole, then reads the box on the table, and
+// only its OK takes him back to the lobby, where "Exit Game" sounds.
+TEST(TableTalkProgram, TheKickIsHeardWholeThenReadThenTheLobbyComes) {
+    test::FakeMediaSink effects;
+    Program host, guest(&effects);
+    guest.program->Config().Sounds.Sound = true;
+    HostAndJoin(host, guest);
+    const auto last = [&] { return effects.played.isEmpty() ? QString() : effects.played.last(); };
+
+    host.Press("MenuCMD");
+    host.Press("KickMenuCMD");
+    host.Find<QComboBox>("KickCoMBo")->setCurrentIndex(1);
+    host.Press("KickCMD");
+    ASSERT_TRUE(WaitFor([&] { return last().endsWith(QStringLiteral("/Kick.wav")); }))
+        << last().toStdString();
+    PreGame& lobby = *guest.program->Lobby();
+    EXPECT_TRUE(OpenMessages(guest.Window()).empty());
+    EXPECT_TRUE(OpenMessages(lobby).empty());
+    EXPECT_TRUE(guest.Window().isVisible());
+
+    effects.Finish();
+    EXPECT_EQ(OpenMessages(guest.Window()), std::vector<std::string>{"You Were Kicked"});
+    EXPECT_TRUE(last().endsWith(QStringLiteral("/Kick.wav")));
+    EXPECT_FALSE(lobby.isVisible()) << "the lobby waits for the box";
+
+    CloseMessages(guest.Window());
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_FALSE(guest.Window().isVisible());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/ExitGame[12]\\.wav$")).match(last()).hasMatch())
+        << last().toStdString();
 }
 
 TEST(TableTalkProgram, SoundSkinAndChatDirectionMenusSitInTheTableWindow) {

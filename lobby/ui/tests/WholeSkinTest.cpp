@@ -18,6 +18,7 @@
 #include "options/tests/QuietGame.h"
 #include "options/ui/Options.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -371,7 +372,12 @@ TEST_F(Looks, CreditsFollowTheLookWhetherOpenOrMadeLater) {
 
 // The whole program, started without a configuration up to its shown lobby.
 struct StartedProgram {
-    StartedProgram() {
+    explicit StartedProgram(const char* configs = nullptr) {
+        if (configs) {
+            QFile file(dir.filePath(QStringLiteral("Configs.ini")));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(configs);
+        }
         ProgramSetup setup;
         setup.appPath = dir.path() + QLatin1Char('/');
         setup.configPath = dir.filePath(QStringLiteral("Configs.ini"));
@@ -393,6 +399,63 @@ struct StartedProgram {
     std::vector<std::function<void()>> pending;
     std::unique_ptr<ZoluProgram> program;
 };
+
+// The windows are made in the look the start ends in, whatever Configs.ini
+// says, and are never painted over with the other look on the way.
+struct StartLookCase {
+    const char* name;
+    const char* configs; // nullptr: no file
+    int16_t look;
+};
+
+void PrintTo(const StartLookCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartLook : public testing::TestWithParam<StartLookCase> {};
+
+TEST_P(StartLook, WindowsAreMadeInTheLookTheStartEndsIn) {
+    const StartLookCase& c = GetParam();
+    StartedProgram started(c.configs);
+    ZoluProgram& program = *started.program;
+    ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    WholeSkin& looks = *program.Looks();
+    EXPECT_EQ(looks.Shown(), c.look);
+    EXPECT_EQ(program.Settings().WholeSkin, c.look);
+    EXPECT_EQ(looks.Exchanges(), 0) << "built in one look and changed to the other";
+    EXPECT_EQ(program.Lobby()->Look(), c.look);
+    EXPECT_EQ(program.TableWindow()->Look(), c.look);
+    EXPECT_EQ(program.Session().GetTable().SeatLabelColor(),
+              (c.look == 2 ? Rgb{73, 104, 63} : Rgb{85, 106, 110}));
+
+    const LookPictures fresh = looks.PicturesOf(c.look);
+    EXPECT_EQ(program.Lobby()->Background().toImage(), fresh.PrePic.toImage());
+    EXPECT_EQ(program.TableWindow()->Background().toImage(), fresh.MainPic.toImage());
+    EXPECT_EQ(program.TableWindow()->HistoryWindow().Background().toImage(), fresh.HistoryPic.toImage());
+    for (int set = 1; set <= NewSkin::kSets; ++set) {
+        if (PicCom* control = looks.ControlOf(set)) {
+            EXPECT_EQ(control->PicUp().toImage(), fresh.sets.at(set).up.toImage())
+                << control->objectName().toStdString();
+        }
+    }
+
+    // The other look is still one change away, and back.
+    const int16_t other = c.look == 2 ? 1 : 2;
+    ASSERT_TRUE(looks.ChangeWholeSkin(other));
+    EXPECT_EQ(program.Lobby()->Background().toImage(), looks.PicturesOf(other).PrePic.toImage());
+    ASSERT_TRUE(looks.ChangeWholeSkin(c.look));
+    EXPECT_EQ(program.Lobby()->Background().toImage(), fresh.PrePic.toImage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configs, StartLook,
+    testing::Values(StartLookCase{"NoFile", nullptr, 2}, StartLookCase{"LookOne", "\"ZOLUSKIN=1\"\r\n", 1},
+                    StartLookCase{"LookTwo", "\"ZOLUSKIN=2\"\r\n", 2},
+                    StartLookCase{"LookTwoWithALeadingZero", "\"ZOLUSKIN=02\"\r\n", 2},
+                    StartLookCase{"NoLookRecord", "\"USER=Dana\"\r\n", 2},
+                    // A record that breaks the reading puts look 1 back after look 2 was read.
+                    StartLookCase{"LookTwoThenABrokenRecord", "\"ZOLUSKIN=2\"\r\n\"SKIN=40000\"\r\n", 1}),
+    [](const testing::TestParamInfo<StartLookCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheStore) {
     StartedProgram started;

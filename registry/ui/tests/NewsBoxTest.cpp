@@ -7,6 +7,7 @@
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -152,16 +153,29 @@ TEST(NewsBoxTest, OnlyWebAddressesAreOpenedInTheBrowser) {
     }
 }
 
+// The page button's box is titled "ZOLU", the forum button's carries the
+// program's own title; both show the error icon.
 TEST(NewsBoxTest, ABrowserThatCannotStartIsReported) {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZOLU program"));
     NewsBox box(nullptr, [](const QUrl&) { return false; });
     box.show();
-    box.ShowNews({"http://zolu.example/", "", "news"});
-    QTest::mouseClick(box.ZOLUPAGECMD(), Qt::LeftButton);
-    const auto boxes = box.findChildren<QMessageBox*>();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->windowTitle(), "ZOLU");
-    EXPECT_EQ(boxes[0]->text(), "Can't launch browser");
-    boxes[0]->close();
+    box.ShowNews({"http://zolu.example/", "http://zolu.example/forum", "news"});
+    const struct {
+        PicCom* button;
+        QString title;
+    } cases[] = {{box.ZOLUPAGECMD(), QStringLiteral("ZOLU")},
+                 {box.ZOLUFORUMCMD(), QStringLiteral("ZOLU program")}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        const auto boxes = box.findChildren<QMessageBox*>();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0]->windowTitle(), c.title);
+        EXPECT_EQ(boxes[0]->text(), "Can't launch browser");
+        EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+        boxes[0]->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 // The panel hands the news client's results to its box, and the box's reload

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# How long ZOLUv2 takes from its start until the lobby is on the screen,
+# beside an empty Qt window started the same way on the same display. Both
+# are measured from outside: the time from starting the process until the
+# window server reports its window viewable. Runs under Xvfb (a display of its
+# own) unless DISPLAY is set. A benchmark: it prints figures, it asserts nothing.
+#
+#   bash bench/startup-time.sh [runs] [program]
+# runs: 5 unless given; program: another ZOLUv2 to time (an older build, say)
+# instead of the one built here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+program=${2:-}
+
+cmake -S . -B build -G Ninja >/dev/null
+targets=(bench_empty_window)
+[[ -z "$program" ]] && targets+=(ZOLUv2)
+cmake --build build -j2 --target "${targets[@]}" >/dev/null
+program=${program:-build/bin/ZOLUv2}
+
+for tool in xwininfo xev Xvfb; do
+    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install x11-utils xvfb)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ -z "${DISPLAY:-}" ]]; then
+    # A display far above the ones xvfb-run -a hands out (from 99 up), so that
+    # screenshot runs started beside this one never take or drop ours.
+    number=$((600 + RANDOM % 300))
+    while [[ -e /tmp/.X$number-lock ]]; do number=$((number + 1)); done
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=:$number
+    for _ in $(seq 200); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+fi
+export QT_QPA_PLATFORM=xcb
+# The news request at start-up goes to a closed loopback port, never outside.
+export ZOLU_REGISTRY=127.0.0.1:9
+
+# Each program in a folder of its own: Configs.ini sits next to the program.
+mkdir -p "$work/look2" "$work/look1"
+cp "$program" "$work/look2/ZOLUv2"
+cp "$program" "$work/look1/ZOLUv2"
+printf '"ZOLUSKIN=1"\r\n' >"$work/look1/Configs.ini"
+
+# ms from the start of the command until a window titled $1 is mapped;
+# "failed" (with the program's output on stderr) when it ended before that.
+# One listener on the root window hears every window that maps: polling with a
+# new connection every few ms would crowd the server, and the program being
+# timed is then refused its own connection.
+time_to_window() {
+    local title=$1
+    shift
+    local start end pid line id
+    local tries=0
+    while :; do
+        coproc XEV { exec xev -root -event substructure 2>/dev/null; }
+        sleep 0.2 # the listener is in place before anything maps
+        [[ -n "${XEV[0]:-}" ]] && kill -0 "$XEV_PID" 2>/dev/null && break
+        tries=$((tries + 1))
+        ((tries < 10)) || { echo "xev cannot listen on $DISPLAY" >&2; echo failed; return; }
+    done
+    start=$(date +%s%N)
+    "$@" >"$work/out.log" 2>&1 &
+    pid=$!
+    while :; do
+        if [[ -z "${XEV[0]:-}" ]] || ! IFS= read -r -t 0.2 line <&"${XEV[0]}"; then
+            if (($(date +%s%N) - start > 30000000000)); then
+                echo "$title: no window within 30 s" >&2
+                kill "$pid" "${XEV_PID:-}" 2>/dev/null || true
+                echo "failed"
+                return
+            fi
+            if ! kill -0 "$pid" 2>/dev/null; then
+                wait "$pid" 2>/dev/null && rc=0 || rc=$?
+                { echo "$title: ended with $rc before its window showed:"; cat "$work/out.log"; } >&2
+                kill "$XEV_PID" 2>/dev/null || true
+                echo "failed"
+                return
+            fi
+            continue
+        fi
+        # "MapNotify event, ..." is followed by "    event 0x..., window 0x..., ..."
+        [[ "$line" == MapNotify* ]] || continue
+        IFS= read -r line <&"${XEV[0]}" || continue
+        [[ "$line" =~ window\ (0x[0-9a-fA-F]+) ]] || continue
+        id=${BASH_REMATCH[1]}
+        if xwininfo -id "$id" 2>/dev/null | grep -qF "\"$title\""; then
+            end=$(date +%s%N)
+            break
+        fi
+    done
+    kill "$XEV_PID" 2>/dev/null || true
+    wait "$XEV_PID" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo $(((end - start) / 1000000))
+}
+
+median() { tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-" }'; }
+
+printf '%-6s %14s %18s %18s %10s\n' run "empty window" "lobby (look 2)" "lobby (look 1)" "look 2 / empty"
+all_empty= all_look2= all_look1=
+for run in $(seq "$runs"); do
+    empty=$(time_to_window "ZOLU empty window" build/bin/bench_empty_window)
+    look2=$(time_to_window "ZOLU - Menu" "$work/look2/ZOLUv2")
+    look1=$(time_to_window "ZOLU - Menu" "$work/look1/ZOLUv2")
+    all_empty+=" $empty" all_look2+=" $look2" all_look1+=" $look1"
+    printf '%-6s %11s ms %15s ms %15s ms %10s\n' "$run" "$empty" "$look2" "$look1" "$(ratio "$look2" "$empty")"
+done
+m_empty=$(echo $all_empty | median) m_look2=$(echo $all_look2 | median) m_look1=$(echo $all_look1 | median)
+printf '%-6s %11s ms %15s ms %15s ms %10s\n' median "$m_empty" "$m_look2" "$m_look1" "$(ratio "$m_look2" "$m_empty")"
