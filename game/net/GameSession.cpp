@@ -114,6 +114,7 @@ void GameSession::StartHostedGame(std::string_view playerName) {
 }
 
 void GameSession::CloseTable() {
+    SayGoodbye();
     StopRejoin();
     host_->StopWatching();
     Table& t = *table_;
@@ -332,11 +333,10 @@ void GameSession::RejoinEnded(bool taken) {
     Lobby()->ReturnHere();
 }
 
-// Leaving on purpose is said, so that nobody waits for a return: the host
-// frees the seat at once, a client gives its table up when the host goes.
 void GameSession::SayGoodbye() {
     if (!con_ || !client_) return;
     if (con_->AmIHosting() || client_->CanRejoin()) con_->SendNow(proto::Bare(proto::Tag::Leaving));
+    client_->ForgetTable();
 }
 
 } // namespace zolu

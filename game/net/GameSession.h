@@ -5,6 +5,7 @@
 #include "game/ClientUi.h"
 #include "game/HostHandler.h"
 #include "game/Random.h"
+#include "game/RejoinView.h"
 #include "game/Table.h"
 #include "game/Timers.h"
 #include "net/ConFRM.h"
@@ -25,15 +26,6 @@ namespace zolu {
 // The key the host hands to joining players: the host's name followed by a
 // number from 1000 to 9999. Every way of hosting makes it here.
 std::string MakeGameKey(std::string_view name, RandomSource& random);
-
-// What a table window shows while a client comes back after its link to the
-// host dropped.
-class RejoinView {
-  public:
-    virtual ~RejoinView() = default;
-    // "Connection lost - reconnecting... N s"; a negative number: no banner.
-    virtual void ShowReconnecting(int secondsLeft) = 0;
-};
 
 // The one running game of a program copy: the connection manager, the table,
 // the host's and the client's message handling, and the glue that lets each
@@ -149,6 +141,11 @@ class GameSession final : private ConnectionTable,
     // MaxPlayers is now) loses its name, bot, spectator, playing, waiting,
     // kick and score state.
     void CloseTable();
+    // Leaving on purpose is said, so that nobody waits for a return: a
+    // client's seat is freed at once, and a host's clients give their tables
+    // up. Closing the table and the transport say it themselves; the program
+    // says it before it closes its connections.
+    void SayGoodbye();
 
   private:
     // ConnectionTable (and HostInbox: a bot's message is handled like a seat's)
@@ -201,7 +198,6 @@ class GameSession final : private ConnectionTable,
     void OnRejoinBeat();
     void RejoinEnded(bool taken);
     void StopRejoin();
-    void SayGoodbye();
     std::unique_ptr<ConFRM> MakeManager();
 
     const GameSettings& settings_;

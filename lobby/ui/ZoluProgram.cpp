@@ -5,6 +5,7 @@
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
 #include "game/ui/MainGame.h"
+#include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/TableWiring.h"
 #include "options/ui/FilteredLineEdit.h"
@@ -139,6 +140,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 
 ZoluProgram::~ZoluProgram() {
     tableWiring_.reset(); // before the window and the handlers it joins
+    session_->SetRejoinView(nullptr);
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
     delete mainGame_.data();
@@ -199,6 +201,8 @@ void ZoluProgram::BuildTableWindow() {
                            }});
     tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
+    reconnectBanner_ = std::make_unique<ReconnectBanner>(*mainGame_);
+    session_->SetRejoinView(reconnectBanner_.get());
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
 }
@@ -313,6 +317,7 @@ void ZoluProgram::UnloadWindows() {
     unloads.FindGames = [this] { online_->UnloadFindGames(); };
     unloads.Options = [this] { online_->UnloadOptions(); };
     unloads.ConFRM = [this] {
+        session_->SayGoodbye();
         session_->Con().CancelHost();
         session_->Con().ResetAll();
     };
