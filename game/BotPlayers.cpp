@@ -102,7 +102,9 @@ int16_t BotPlayers::AddBot() {
     int16_t seat = -1;
     const int limit = std::clamp<int>(table_.Settings().MaxPlayers, 2, kSeats);
     for (int16_t s = 1; s < kSeats && seat < 0 && table_.NumberOfPlayers() < limit; ++s)
-        if (!table_.GetBot(s) && !link_.GetConnected(s)) seat = s;
+        if (!table_.GetBot(s) && !link_.GetConnected(s) &&
+            !(keeper_ && keeper_->Holder(s) == SeatHolder::Away))
+            seat = s;
     TableObserver* observer = table_.Observer();
     if (seat >= 0) {
         // A half-open connection must neither keep the seat nor speak for the bot.

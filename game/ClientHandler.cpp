@@ -27,11 +27,28 @@ void ClientHandler::AnswerPassword(std::optional<std::string> typed) {
         ui_.ResetConnection();
         return;
     }
+    password_ = password;
     link_.SendData(proto::WithText(Tag::Password, password), 0);
+}
+
+void ClientHandler::BeginRejoin(std::function<void(bool)> done) {
+    rejoinDone_ = std::move(done);
+}
+
+void ClientHandler::EndRejoin() {
+    rejoinDone_ = nullptr;
+}
+
+void ClientHandler::ForgetTable() {
+    atTable_ = false;
+    token_.clear();
+    password_.clear();
+    rejoinDone_ = nullptr;
 }
 
 // The stay is over: the connection goes and the lobby comes back.
 void ClientHandler::Leave(std::string_view sound, ClientUi::BoxKind kind, std::string_view text) {
+    ForgetTable();
     Sound(sound);
     transport_.CloseLink();
     // The sound is heard whole before the box, and the box is read before the
@@ -52,7 +69,44 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
     const proto::Message& m = parsed.message;
     const int16_t n = m.number;
 
+    // While coming back, the answers are the ones given before.
+    if (rejoinDone_) {
+        switch (m.tag) {
+        case Tag::Password:
+            link_.SendData(proto::WithText(Tag::Password, password_), 0);
+            return;
+        case Tag::ReqUser:
+            table_.SetRoundInProgress(n != 0);
+            link_.SendData(proto::WithText(Tag::RejoinMe, token_), 0);
+            return;
+        case Tag::WrngPass:
+        case Tag::UrBanned: {
+            const auto done = std::move(rejoinDone_);
+            rejoinDone_ = nullptr;
+            done(false);
+            return;
+        }
+        case Tag::JoinGame: {
+            ProcessServerInfo(m.text);
+            table_.StartGame();
+            const auto done = std::move(rejoinDone_);
+            rejoinDone_ = nullptr;
+            done(true);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+
     switch (m.tag) {
+    case Tag::RejoinId:
+        token_ = m.text;
+        return;
+    case Tag::Leaving:
+        // The host closes its table: there will be no seat to come back to.
+        ForgetTable();
+        return;
     case Tag::Password: {
         std::weak_ptr<char> alive = life_;
         ui_.AskPassword(kPasswordPrompt, [this, alive](std::optional<std::string> typed) {
@@ -94,6 +148,7 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
         return;
     case Tag::JoinGame:
         ProcessServerInfo(m.text);
+        atTable_ = true;
         table_.StartGame();
         return;
     case Tag::GameInfo:

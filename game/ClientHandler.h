@@ -3,6 +3,7 @@
 #include "game/ClientUi.h"
 #include "game/Table.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,18 @@ class ClientHandler {
     void SetChat(zolu::Chat* chat) { chat_ = chat; }
 
     void ProcessClientData(std::string_view ComType, std::string_view TheCommand);
+
+    // Coming back after the link to the host dropped. The host gave this
+    // table a private token when it was admitted; a new connection made
+    // while rejoining answers the host's name request with it (and the
+    // password with the one given before). `done` hears whether the host
+    // took the seat back (on "[JOINGAME]") or refused the token.
+    bool CanRejoin() const { return atTable_ && !token_.empty(); }
+    void BeginRejoin(std::function<void(bool taken)> done);
+    void EndRejoin();
+    bool Rejoining() const { return static_cast<bool>(rejoinDone_); }
+    // The table was left: the token and the password are forgotten.
+    void ForgetTable();
     // Stores a server information text with the host's address put in.
     void ProcessServerInfo(std::string_view text);
     const std::string& ServerInfoText() const { return serverInfo_; }
@@ -51,6 +64,10 @@ class ClientHandler {
     ClientTransport& transport_;
     zolu::Chat* chat_ = nullptr;
     std::string serverInfo_;
+    std::string token_;    // never shown: it lets the holder take this seat
+    std::string password_; // the one the player gave for this table
+    bool atTable_ = false;
+    std::function<void(bool)> rejoinDone_;
     // The password box may answer after this handler is gone.
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };

@@ -10,7 +10,7 @@ using proto::Tag;
 namespace {
 
 bool IsJoinTag(Tag t) {
-    return t == Tag::GameVer || t == Tag::Password || t == Tag::UserName;
+    return t == Tag::GameVer || t == Tag::Password || t == Tag::UserName || t == Tag::RejoinMe;
 }
 
 bool IsCreatorTag(Tag t) {
@@ -32,6 +32,10 @@ HostHandler::HostHandler(Table& table, TableLink& link, HostServices& services, 
         c.kick = timers.MakeTimer();
         c.kick->SetInterval(kKickDelayMs);
         c.kick->SetHandler([this, s] { OnKick(s); });
+        Hold& h = holds_[s];
+        h.expiry = timers.MakeTimer();
+        h.expiry->SetInterval(kHoldMs);
+        h.expiry->SetHandler([this, s] { OnHoldExpired(s); });
     }
     joinWatch_ = timers.MakeTimer();
     joinWatch_->SetInterval(kJoinWatchMs);
@@ -126,6 +130,10 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
     case Tag::UnSpect:
         StopWatchingTable(Index);
         return;
+    case Tag::Leaving:
+        // Leaving on purpose: nothing is held.
+        if (!bot) FreeSeat(Index);
+        return;
     default:
         return;
     }
@@ -170,6 +178,8 @@ void HostHandler::HandleJoin(int16_t seat, const proto::Message& m) {
         HandlePassword(seat, m.text);
     else if (m.tag == Tag::UserName && conn.stage == JoinStage::AskedName)
         Admit(seat, m.text);
+    else if (m.tag == Tag::RejoinMe && conn.stage == JoinStage::AskedName)
+        Rejoin(seat, m.text);
 }
 
 void HostHandler::HandleVersion(int16_t seat, std::string_view version) {
@@ -221,6 +231,7 @@ void HostHandler::Refuse(int16_t seat, std::string_view reason) {
 void HostHandler::Admit(int16_t seat, std::string_view requested) {
     // The table may have filled up or been locked since the connection knocked.
     // A bot is seated by the host itself, which checked for room already.
+    // Held seats count: their players may come back.
     if (!IsBot(seat) && (services_.GameLocked() || table_.NumberOfPlayers() >= services_.MaxPlayers())) {
         if (events_)
             events_->Refused(seat, services_.PeerAddress(seat), services_.GameLocked() ? "locked" : "full");
@@ -241,24 +252,10 @@ void HostHandler::Admit(int16_t seat, std::string_view requested) {
     proto::NamesList names;
     for (int s = 0; s < kSeats; ++s)
         names[s] = table_.Seat(s).ConName;
-    link_.SendData(proto::SpclList(seat, names), seat);
     link_.SendToEverybody(proto::UserList(names), seat);
     table_.ApplyNamesList(proto::NamesListText(names));
-
-    proto::SeatNumbers scores;
-    for (int16_t s = 0; s < kSeats; ++s)
-        if (link_.GetConnected(s)) scores[s] = table_.Seat(s).Score;
-    link_.SendData(proto::ScorList(scores), seat);
-    link_.SendData(proto::WithFlag(Tag::GameStrt, table_.RoundInProgress()), seat);
-
-    for (int16_t l = 0; l < kSeats; ++l) {
-        if (!link_.GetConnected(l)) continue;
-        const SeatRecord& r = table_.Seat(l);
-        if (!r.Spec && !r.FinishedRound) continue;
-        link_.SendData(proto::WithSeat(Tag::SpecUser, l), seat);
-        if (r.WaitingToPlay || r.FinishedRound) link_.SendData(proto::WithSeat(Tag::UnSpcUsr, l), seat);
-    }
-    link_.SendData(proto::WithText(Tag::JoinGame, MakeServerInfoText()), seat);
+    GiveToken(seat);
+    SendTableState(seat);
 
     if (table_.RoundInProgress()) {
         link_.SendToEverybody(proto::WithSeat(Tag::SpecUser, seat));
@@ -274,6 +271,139 @@ void HostHandler::Admit(int16_t seat, std::string_view requested) {
         o->RefillKickList();
         if (table_.Options().PublishOnline) o->UpdateOnlineGame();
     }
+}
+
+void HostHandler::SendTableState(int16_t seat) {
+    proto::NamesList names;
+    for (int s = 0; s < kSeats; ++s)
+        names[s] = table_.Seat(s).ConName;
+    link_.SendData(proto::SpclList(seat, names), seat);
+
+    proto::SeatNumbers scores;
+    for (int16_t s = 0; s < kSeats; ++s)
+        if (link_.GetConnected(s)) scores[s] = table_.Seat(s).Score;
+    link_.SendData(proto::ScorList(scores), seat);
+    link_.SendData(proto::WithFlag(Tag::GameStrt, table_.RoundInProgress()), seat);
+
+    for (int16_t l = 0; l < kSeats; ++l) {
+        if (!link_.GetConnected(l)) continue;
+        const SeatRecord& r = table_.Seat(l);
+        if (!r.Spec && !r.FinishedRound) continue;
+        link_.SendData(proto::WithSeat(Tag::SpecUser, l), seat);
+        if (r.WaitingToPlay || r.FinishedRound) link_.SendData(proto::WithSeat(Tag::UnSpcUsr, l), seat);
+    }
+    link_.SendData(proto::WithText(Tag::JoinGame, MakeServerInfoText()), seat);
+}
+
+void HostHandler::SendRoundState(int16_t seat) {
+    if (!table_.RoundInProgress()) return;
+    // The pile first: a card put on it counts against the turn's seat, and
+    // the counts that follow set every seat right.
+    link_.SendData(proto::GotCardRelay(table_.GetGameCard()), seat);
+    if (table_.GetCardMode()) link_.SendData(proto::PlusTwo(table_.GetCTT()), seat);
+    if (table_.Seat(seat).Playing) {
+        const std::vector<CardIndex> hand = table_.HandOf(seat).Cards();
+        link_.SendData(proto::WithCards(Tag::NewCards, hand), seat);
+    }
+    if (const auto counts =
+            proto::ReadSeatNumbers(table_.CountsText(), proto::kLowestCount, proto::kHighestCount))
+        link_.SendData(proto::CardLeft(*counts), seat);
+    link_.SendData(proto::WithSeat(Tag::YourTurn, table_.CurrentSeat()), seat);
+}
+
+// ---- holding a seat for a dropped connection ------------------------------------
+
+void HostHandler::GiveToken(int16_t seat) {
+    Hold& h = holds_[seat];
+    h.token.clear();
+    if (!tokens_ || IsBot(seat)) return;
+    h.token = tokens_->NewToken();
+    link_.SendData(proto::WithText(Tag::RejoinId, h.token), seat);
+}
+
+bool HostHandler::AnySeatHeld() const {
+    for (int16_t s = 1; s < kSeats; ++s)
+        if (holds_[s].held) return true;
+    return false;
+}
+
+void HostHandler::Notice(std::string_view line, int16_t except) {
+    Chat(line);
+    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), except);
+}
+
+void HostHandler::HoldSeat(int16_t seat) {
+    const std::string name = table_.Seat(seat).ConName;
+    ForgetConnection(seat);
+    Hold& h = holds_[seat];
+    h.held = true;
+    h.expiry->Stop();
+    h.expiry->Start();
+    link_.SetConnected(seat, false);
+    table_.SetAway(seat, true);
+    Notice(name + " lost the connection; the seat is kept for " + std::to_string(kHoldMs / 1000) +
+               " seconds.",
+           seat);
+    if (events_) events_->Held(seat, name);
+    if (auto* o = table_.Observer()) o->RefillKickList();
+    // The turn in hand passes on, with the effect of the cards already laid.
+    if (table_.RoundInProgress() && table_.Seat(seat).Playing && seat == table_.CurrentSeat()) {
+        const TurnState& t = CurrentTurn();
+        if (t.laid == 0 || !table_.EndSeatTurn(seat, table_.GetGameCard())) table_.PassAwayTurn();
+    }
+}
+
+void HostHandler::OnHoldExpired(int16_t seat) {
+    Hold& h = holds_[seat];
+    h.expiry->Stop();
+    if (!h.held) return;
+    if (events_) events_->HoldExpired(seat, table_.Seat(seat).ConName);
+    FreeSeat(seat);
+}
+
+void HostHandler::ForgetHold(int16_t seat) {
+    Hold& h = holds_[seat];
+    h.held = false;
+    h.token.clear();
+    h.expiry->Stop();
+}
+
+void HostHandler::Rejoin(int16_t seat, std::string_view token) {
+    // Every held seat is looked at, whatever matches first.
+    int16_t home = -1;
+    for (int16_t s = 1; s < kSeats; ++s)
+        if (holds_[s].held && SameToken(holds_[s].token, token)) home = s;
+    if (home < 0) {
+        link_.SendData(proto::Bare(Tag::WrngPass), seat);
+        Refuse(seat, "wrong rejoin token");
+        return;
+    }
+    if (home != seat) {
+        if (!services_.MoveConnection(seat, home)) {
+            Refuse(seat, "seat not free");
+            return;
+        }
+        ForgetConnection(seat);
+        table_.ClearSeat(seat);
+        table_.SetVersion(seat, "");
+        link_.SetConnected(seat, false);
+    }
+    ForgetHold(home);
+    Connection& c = connections_[home];
+    ForgetConnection(home);
+    c.stage = JoinStage::Admitted;
+    link_.SetConnected(home, true);
+    table_.SetAway(home, false);
+    const std::string name = table_.Seat(home).ConName;
+    // The spent token is worth nothing any more.
+    GiveToken(home);
+    SendTableState(home);
+    SendRoundState(home);
+    Notice(name + " is back.", home);
+    if (events_) events_->Returned(home, name, services_.PeerAddress(home));
+    if (auto* o = table_.Observer()) o->RefillKickList();
+    // A turn that waited because every player was away goes on.
+    table_.PassAwayTurn();
 }
 
 // ---- the play ----------------------------------------------------------------------
@@ -511,13 +641,17 @@ void HostHandler::ForgetConnection(int16_t seat) {
 }
 
 void HostHandler::ForgetConnections() {
-    for (int16_t s = 1; s < kSeats; ++s)
+    for (int16_t s = 1; s < kSeats; ++s) {
         ForgetConnection(s);
+        ForgetHold(s);
+        if (table_.Seat(s).Away) table_.SetAway(s, false);
+    }
 }
 
 SeatHolder HostHandler::Holder(int16_t seat) const {
     if (!IsRemoteSeat(seat)) return SeatHolder::Nobody;
     if (IsBot(seat)) return SeatHolder::Bot;
+    if (holds_[seat].held) return SeatHolder::Away;
     if (connections_[seat].stage == JoinStage::Admitted && !table_.Seat(seat).ConName.empty())
         return SeatHolder::Player;
     return services_.ConnectionOpen(seat) ? SeatHolder::Joining : SeatHolder::Nobody;
@@ -526,6 +660,7 @@ SeatHolder HostHandler::Holder(int16_t seat) const {
 void HostHandler::FreeSeat(int16_t seat) {
     if (!IsRemoteSeat(seat)) return;
     ForgetConnection(seat);
+    ForgetHold(seat);
     // The transport answers a close with ConnectionClosed, which comes back
     // here with the connection gone.
     if (services_.ConnectionOpen(seat)) services_.CloseConnection(seat);
@@ -540,6 +675,7 @@ void HostHandler::ConnectionOpened(int16_t seat) {
     if (!IsRemoteSeat(seat)) return;
     // Nothing of an earlier holder passes to the newcomer.
     ForgetConnection(seat);
+    ForgetHold(seat);
     if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
     table_.ClearSeat(seat);
     table_.SetVersion(seat, "");
@@ -547,6 +683,12 @@ void HostHandler::ConnectionOpened(int16_t seat) {
 }
 
 void HostHandler::ConnectionClosed(int16_t seat) {
+    // Dropped, not left: a kick or a refusal closes with the seat on its way out.
+    if (open_ && IsRemoteSeat(seat) && Holder(seat) == SeatHolder::Player &&
+        !connections_[seat].kickPending) {
+        HoldSeat(seat);
+        return;
+    }
     FreeSeat(seat);
 }
 
@@ -567,10 +709,12 @@ void HostHandler::OnDeadline(int16_t seat) {
 }
 
 void HostHandler::StartWatching() {
+    open_ = true;
     joinWatch_->Start();
 }
 
 void HostHandler::StopWatching() {
+    open_ = false;
     joinWatch_->Stop();
 }
 

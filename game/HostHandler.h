@@ -2,6 +2,7 @@
 
 #include "game/ChatText.h"
 #include "game/KickList.h"
+#include "game/RejoinToken.h"
 #include "game/Rules.h"
 #include "game/Seat.h"
 #include "game/Table.h"
@@ -37,6 +38,10 @@ class HostServices {
     virtual bool GameLocked() const = 0;      // no more players are taken
     virtual int16_t MaxPlayers() const = 0;
     virtual proto::ServerInfoInput ServerInfo() const = 0;
+    // Hands the connection in seat `from` over to seat `to`, whose own
+    // connection is closed, without a close event for either; false when it
+    // cannot. A returning player's new connection takes its held seat so.
+    virtual bool MoveConnection(int16_t /*from*/, int16_t /*to*/) { return false; }
 };
 
 // One line per event of a hosted game, for a log or the dedicated host's output.
@@ -52,6 +57,10 @@ class HostEvents {
     virtual void Watching(int16_t /*seat*/, bool /*watching*/) {}
     virtual void Removed(int16_t /*seat*/, std::string_view /*name*/) {}
     virtual void Abuse(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
+    // A person's connection dropped and the seat is held; it came back; the hold ran out.
+    virtual void Held(int16_t /*seat*/, std::string_view /*name*/) {}
+    virtual void Returned(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
+    virtual void HoldExpired(int16_t /*seat*/, std::string_view /*name*/) {}
 };
 
 // The host's handling of every message a seat sends: the join handshake and
@@ -62,6 +71,8 @@ class HostEvents {
 class HostHandler : public KickActions {
   public:
     static constexpr int32_t kJoinDeadlineMs = 30000;
+    // How long a seat is held for a person whose connection dropped.
+    static constexpr int32_t kHoldMs = 60000;
     static constexpr int32_t kKickDelayMs = Table::kKickDelayMs;
     // How often open connections are looked at for the join deadline.
     static constexpr int32_t kJoinWatchMs = 1000;
@@ -87,6 +98,9 @@ class HostHandler : public KickActions {
     HostHandler& operator=(const HostHandler&) = delete;
 
     void SetEvents(HostEvents* events) { events_ = events; }
+    // Where rejoin tokens come from; null: none are given, and a dropped
+    // connection's seat is held all the same but can only expire.
+    void SetTokenSource(TokenSource* tokens) { tokens_ = tokens; }
     // The table's chat and kick frame, when the host has a window with them
     // (null: none). Peers' chat is then relayed and the creator's mute and
     // "[CANTKICK]" applied through them, so that a line or a mute from the
@@ -105,7 +119,9 @@ class HostHandler : public KickActions {
     // The seat's one lifecycle. A connection that opens in the seat and a bot
     // that takes it first end whatever held it; every way a holder goes
     // (leaving, kick, ban, removing a bot, the join deadline, a refusal,
-    // abuse) ends in FreeSeat. A later "held" state belongs here too.
+    // abuse, the end of a hold) ends in FreeSeat. A person whose connection
+    // ends without a leave notice while the table is open is held (Away) for
+    // kHoldMs and may take the seat back with its rejoin token.
     SeatHolder Holder(int16_t seat) const override;
     void FreeSeat(int16_t seat) override;
     // The transport gave the seat to a new connection.
@@ -118,14 +134,16 @@ class HostHandler : public KickActions {
     bool KickPending(int16_t seat) const;
     void ReportAbuse(int16_t seat);
 
-    // The transport saw the seat's connection end: the seat is freed, so the
-    // next connection in it starts clean.
+    // The transport saw the seat's connection end: the seat is held when a
+    // person dropped without saying goodbye, otherwise freed, so the next
+    // connection in it starts clean.
     void ConnectionClosed(int16_t seat);
+    bool AnySeatHeld() const;
     // Starts watching the open connections for the join deadline (hosting began).
     void StartWatching();
     void StopWatching();
     // Every connection's state (join stage, deadline, pending kick, limits)
-    // goes, without touching the table: the transport starts afresh.
+    // and every hold with its token goes: the transport starts afresh.
     void ForgetConnections();
 
     // "[CANTKICK]" from the creator: leave players named like the creator out
@@ -148,6 +166,24 @@ class HostHandler : public KickActions {
     };
     void ForgetConnection(int16_t seat);
     bool TakeChatToken(int16_t seat);
+
+    // A seat held for a person whose connection dropped. The token is the
+    // seat's for this game: a new one is given at every admission and return.
+    struct Hold {
+        bool held = false;
+        std::string token;
+        std::unique_ptr<Timer> expiry;
+    };
+    void ForgetHold(int16_t seat);
+    void HoldSeat(int16_t seat);
+    void OnHoldExpired(int16_t seat);
+    void Rejoin(int16_t seat, std::string_view token);
+    void GiveToken(int16_t seat);
+    // What a player taking a seat learns of the table, and of a running round
+    // what its own seat needs to go on playing.
+    void SendTableState(int16_t seat);
+    void SendRoundState(int16_t seat);
+    void Notice(std::string_view line, int16_t except);
 
     // What the current seat has done in its turn so far.
     struct TurnState {
@@ -197,6 +233,9 @@ class HostHandler : public KickActions {
     zolu::Chat* chat_ = nullptr;
     KickList* kicks_ = nullptr;
     std::array<Connection, kSeats> connections_;
+    std::array<Hold, kSeats> holds_;
+    TokenSource* tokens_ = nullptr;
+    bool open_ = false; // hosting: dropped connections are held
     std::unique_ptr<Timer> joinWatch_;
     TurnState turn_;
     bool creatorProtected_ = false;

@@ -32,6 +32,7 @@ struct SeatRecord {
     int16_t Score = 0;
     int16_t CardsToGet = 8; // refills left in the special game mode
     bool KickPending = false;
+    bool Away = false; // host: the connection dropped and the seat is held for its return
 };
 
 enum class SeatState { Empty, Playing, Waiting, Spectator, Finished, Idle };

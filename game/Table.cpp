@@ -81,12 +81,19 @@ void Table::SetKickPending(int index, bool pending) {
     if (auto* s = MutableSeat(index)) s->KickPending = pending;
 }
 
+void Table::SetAway(int index, bool away) {
+    if (!IsRemoteSeat(index)) return;
+    seats_[index].Away = away;
+    WriteTheChart();
+}
+
 void Table::SetVersion(int index, std::string_view version) {
     if (IsRemoteSeat(index)) versions_[index] = version;
 }
 
 bool Table::IsPresent(int seat) const {
-    return IsSeatIndex(seat) && (seats_[seat].IsBot || link_.GetConnected(static_cast<int16_t>(seat)));
+    return IsSeatIndex(seat) &&
+           (seats_[seat].IsBot || seats_[seat].Away || link_.GetConnected(static_cast<int16_t>(seat)));
 }
 
 int16_t Table::NumberOfPlayers() const {
@@ -330,7 +337,7 @@ void Table::RemovePlayer(int index, int /*error*/) {
         const bool wasBot = s.IsBot;
         const bool wasPlaying = s.Playing;
         if (nextStarter_ == index) nextStarter_ = -1;
-        s.KickPending = s.IsBot = s.Playing = s.Spec = s.WaitingToPlay = s.FinishedRound = false;
+        s.KickPending = s.IsBot = s.Playing = s.Spec = s.WaitingToPlay = s.FinishedRound = s.Away = false;
         s.ConName.clear();
         s.Score = 0;
         s.CardsLeft = kNoHand;
@@ -366,7 +373,7 @@ void Table::ClearSeat(int seat) {
     s->Score = 0;
     s->CardsLeft = kNoHand;
     // Nothing of a departed player may stay behind for the next one in the seat.
-    s->Playing = s->WaitingToPlay = s->Spec = s->FinishedRound = s->IsBot = s->KickPending = false;
+    s->Playing = s->WaitingToPlay = s->Spec = s->FinishedRound = s->IsBot = s->KickPending = s->Away = false;
     view_.chart[seat].turnArrow = false;
     WriteTheChart();
 }

@@ -160,6 +160,14 @@ class Table {
     // the pending plus-two count, which ends the chain.
     bool DrawForSeat(int seat);
     bool EndSeatTurn(int seat, int code);
+    // Host: the seat's connection dropped and the seat is held for its return
+    // (the seat keeper decides); it stays present, keeps hand, score and place,
+    // and is shown as away.
+    void SetAway(int seat, bool away);
+    // Host: the current seat is away, so its turn passes on at once. The seat
+    // keeps its hand: a returning player goes on with it. When every seat
+    // still playing is away the turn waits for one to come back or go.
+    void PassAwayTurn();
 
     // ---- rounds ------------------------------------------------------------------
     void StartGame();

@@ -35,6 +35,11 @@ void Table::WriteTheChart() {
         if (rec.Spec) ColorLabels(s, Blue, White);
         if (rec.WaitingToPlay) ColorLabels(s, Yellow, Black);
         if (rec.FinishedRound || rec.CardsLeft == kFinished) ColorLabels(s, Green, Black);
+        // Held for a player whose connection dropped: greyed whatever else it is.
+        if (rec.Away) {
+            row.name += " (away)";
+            ColorLabels(s, Grey, White);
+        }
         if (rec.CardsLeft >= 0)
             row.cardsLeft = std::to_string(rec.CardsLeft);
         else if (rec.CardsLeft == kNoHand)

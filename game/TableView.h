@@ -21,6 +21,7 @@ inline constexpr Rgb Green{0, 255, 0};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb Grey{150, 150, 150};
 // Until a window look sets its own.
 inline constexpr Rgb DefaultLabel{64, 64, 64};
 } // namespace seat_colors

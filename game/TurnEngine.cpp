@@ -182,6 +182,10 @@ void Table::ShowTurn(int seat) {
 
 void Table::StartTurnOf(int16_t seat) {
     if (!Seat(seat).Playing) return;
+    if (Hosting() && Seat(seat).Away) {
+        PassAwayTurn();
+        return;
+    }
     if (seat == mySeat_) SetMyTurn(true);
     if (GetBot(seat) && bots_) {
         bots_->BotPlay(seat, CardColorOf(gameCard_));
@@ -257,6 +261,15 @@ void Table::ExchangeHands(int direction) {
         carried = std::move(held);
         cur = e;
     }
+}
+
+void Table::PassAwayTurn() {
+    if (!Hosting() || !roundInProgress_ || !Seat(currentSeat_).Playing || !Seat(currentSeat_).Away) return;
+    for (int s = 0; s < kSeats; ++s)
+        if (seats_[s].Playing && !seats_[s].Away) {
+            AdvanceTurn();
+            return;
+        }
 }
 
 void Table::SeatLeftRound(int seat) {

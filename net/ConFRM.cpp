@@ -93,11 +93,45 @@ bool ConFRM::IsBanned(const std::string& address) const {
 }
 
 int16_t ConFRM::FindFreeSpot() const {
-    if (gameClosed_) return -1;
-    if (table_.NumberOfPlayers() >= facts_.MaxPlayers()) return -1;
+    // A held seat's player may come back to a locked or full table; anybody
+    // else that knocks then is refused when it gives its name.
+    bool held = false;
     for (int16_t seat = 1; seat < kSeats; ++seat)
-        if (seats_[seat].State() == SocketControl::sckClosed && !table_.GetBot(seat)) return seat;
+        held = held || table_.SeatHeld(seat);
+    if (!held && (gameClosed_ || table_.NumberOfPlayers() >= facts_.MaxPlayers())) return -1;
+    for (int16_t seat = 1; seat < kSeats; ++seat)
+        if (seats_[seat].State() == SocketControl::sckClosed && !table_.GetBot(seat) &&
+            !table_.SeatHeld(seat))
+            return seat;
     return -1;
+}
+
+bool ConFRM::MoveConnection(int16_t from, int16_t to) {
+    if (!hosting_ || !IsRemoteSeat(from) || !IsRemoteSeat(to) || from == to) return false;
+    if (seats_[to].State() != SocketControl::sckClosed) return false;
+    if (!seats_[to].TakeOver(seats_[from])) return false;
+    readers_[to] = std::move(readers_[from]);
+    readers_[from].Reset();
+    ++generation_[from];
+    ++generation_[to];
+    seatOverflow_[to] = seatOverflow_[from];
+    seatOverflow_[from] = false;
+    out_[to] = std::move(out_[from]);
+    out_[from].Clear();
+    connected_[to] = connected_[from];
+    connected_[from] = false;
+    if (!out_[to].frames.empty()) ticker_->Start();
+    return true;
+}
+
+void ConFRM::SendNow(const std::string& text) {
+    if (hosting_) {
+        for (int16_t seat = 1; seat < kSeats; ++seat)
+            if (connected_[seat] && seats_[seat].State() == SocketControl::sckConnected)
+                seats_[seat].SendData(MakeFrame(gameKey_, text));
+        return;
+    }
+    if (client_.State() == SocketControl::sckConnected) client_.SendData(MakeFrame(gameKey_, text));
 }
 
 void ConFRM::OnConnectionRequest(int32_t requestId) {

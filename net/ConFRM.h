@@ -83,6 +83,19 @@ class ConFRM {
     bool GetGameClosed() const { return gameClosed_; }
     void ResetAll();
     int16_t FindFreeSpot() const;
+    // The connection in seat `from` goes on in seat `to` (host side), with
+    // its queue and what it has half sent; the seat `to` must have no
+    // connection. No close event is raised for either seat.
+    bool MoveConnection(int16_t from, int16_t to);
+    // Client: the link fails as a dropped network would make it fail: cut
+    // without a word, and reported as an error.
+    void AbortLink() {
+        client_.Close();
+        FailClientLink();
+    }
+    // Says goodbye at once, before the links are closed: a client to its
+    // host, a host to every admitted seat.
+    void SendNow(const std::string& text);
     const std::vector<std::string>& IPList() const { return ipList_; }
 
     // Messages. SendData returns whether the message was queued: texts that are
@@ -94,6 +107,8 @@ class ConFRM {
     bool SendData(const std::string& text, int16_t seat);
     void SendToEverybody(const std::string& DataToSend, int16_t Except);
 
+    // Client: the link to the host is up (it may still be joining).
+    bool LinkUp() const { return client_.State() == SocketControl::sckConnected; }
     // The peer address of this client's own link to its host; empty when none.
     std::string LinkPeerAddress() const { return client_.RemoteHostIP(); }
 

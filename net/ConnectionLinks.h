@@ -24,6 +24,9 @@ class ConnectionTable {
     // The host plus every seat held by a bot or a connected player.
     virtual int16_t NumberOfPlayers() const = 0;
     virtual bool GetBot(int16_t Index) const = 0;
+    // Host: the seat is held for a player whose connection dropped; no new
+    // connection is given it.
+    virtual bool SeatHeld(int16_t /*Index*/) const { return false; }
     virtual std::string GetConName(int16_t Index) const = 0;
     virtual void PlaySound(const std::string& SoundName) = 0;
 };

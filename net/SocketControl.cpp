@@ -109,6 +109,17 @@ bool SocketControl::Accept(SocketControl& listener, int32_t requestId) {
     return true;
 }
 
+bool SocketControl::TakeOver(SocketControl& other) {
+    if (&other == this || !other.socket_) return false;
+    QTcpSocket* socket = other.socket_;
+    socket->disconnect();
+    other.socket_ = nullptr;
+    other.Close();
+    Close();
+    Adopt(socket);
+    return true;
+}
+
 void SocketControl::Adopt(QTcpSocket* socket) {
     socket_ = socket;
     errorRaised_ = false;

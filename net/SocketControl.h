@@ -65,6 +65,10 @@ class SocketControl {
     // this control is connected at once. A request nobody accepts during its
     // event is dropped.
     bool Accept(SocketControl& listener, int32_t requestId);
+    // Takes the connection of `other` over (closing this one's first, without
+    // an event); `other` is closed afterwards, also without an event. Events
+    // of the connection are raised on this control from then on.
+    bool TakeOver(SocketControl& other);
     // Asynchronous: the Connect event or the Error event follows.
     void Connect(const std::string& host);
     void Connect(const std::string& host, uint16_t port);

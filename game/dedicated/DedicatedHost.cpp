@@ -74,6 +74,17 @@ class EventPrinter final : public HostEvents, public TableObserver {
     void Abuse(int16_t seat, std::string_view name, std::string_view address) override {
         Line("abuse " + std::to_string(seat) + " " + Printable(name) + " " + std::string(address));
     }
+    // The rejoin token is a secret: no line ever carries it.
+    void Held(int16_t seat, std::string_view name) override {
+        Line("away " + std::to_string(seat) + " " + Printable(name) + " held " +
+             std::to_string(HostHandler::kHoldMs / 1000) + " s");
+    }
+    void Returned(int16_t seat, std::string_view name, std::string_view address) override {
+        Line("back " + std::to_string(seat) + " " + Printable(name) + " " + std::string(address));
+    }
+    void HoldExpired(int16_t seat, std::string_view name) override {
+        Line("expired " + std::to_string(seat) + " " + Printable(name));
+    }
 
     void HistoryStart(int16_t value, std::string_view text) override {
         if (text == "Starting Card") {
@@ -226,6 +237,8 @@ int RunDedicatedHost(int argc, char** argv) {
                 app.quit();
             });
             app.exec();
+            // The players are told, so that none waits to come back.
+            session.SayGoodbye();
             session.Con().ResetAll();
         }
         session.GetTable().SetObserver(nullptr);

@@ -1,5 +1,6 @@
 #include "game/net/GameSession.h"
 
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +21,21 @@ class QuietUi final : public ClientUi {
     void ResetConnection() override {}
 };
 
+// 128 bits from the system's cryptographic source, as hexadecimal text.
+class SystemTokens final : public TokenSource {
+  public:
+    std::string NewToken() override {
+        static const char* const kHex = "0123456789abcdef";
+        std::string token;
+        for (int i = 0; i < 4; ++i) {
+            const quint32 v = QRandomGenerator::system()->generate();
+            for (int shift = 28; shift >= 0; shift -= 4)
+                token += kHex[(v >> shift) & 0xF];
+        }
+        return token;
+    }
+};
+
 } // namespace
 
 std::string MakeGameKey(std::string_view name, RandomSource& random) {
@@ -29,8 +45,12 @@ std::string MakeGameKey(std::string_view name, RandomSource& random) {
 GameSession::GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts)
     : settings_(settings), options_(options), random_(parts.random), transport_(std::move(parts.transport)),
       localAddresses_(std::move(parts.localAddresses)),
+      systemTokens_(parts.tokens ? nullptr : std::make_unique<SystemTokens>()),
       quietUi_(parts.ui ? nullptr : std::make_unique<QuietUi>()), ui_(parts.ui ? *parts.ui : *quietUi_) {
     con_ = MakeManager();
+    rejoinBeat_ = parts.timers.MakeTimer();
+    rejoinBeat_->SetInterval(1000);
+    rejoinBeat_->SetHandler([this] { OnRejoinBeat(); });
     table_ = std::make_unique<Table>(settings_, static_cast<TableLink&>(*this), parts.timers, random_);
     host_ = std::make_unique<HostHandler>(*table_, static_cast<TableLink&>(*this),
                                           static_cast<HostServices&>(*this), parts.timers);
@@ -40,9 +60,12 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
         std::make_unique<BotPlayers>(*table_, static_cast<TableLink&>(*this), static_cast<HostInbox&>(*this),
                                      parts.botRandom ? *parts.botRandom : random_);
     bots_->SetSeatKeeper(host_.get());
+    host_->SetTokenSource(parts.tokens ? parts.tokens : systemTokens_.get());
 }
 
 GameSession::~GameSession() {
+    SayGoodbye();
+    rejoinBeat_.reset();
     // The table's timers go before the managers it sends through.
     bots_.reset();
     client_.reset();
@@ -59,6 +82,9 @@ std::unique_ptr<ConFRM> GameSession::MakeManager() {
 }
 
 void GameSession::ResetTransport() {
+    SayGoodbye();
+    StopRejoin();
+    client_->ForgetTable();
     host_->StopWatching();
     host_->ForgetConnections();
     const uint16_t port = con_->GetPort();
@@ -88,6 +114,8 @@ void GameSession::StartHostedGame(std::string_view playerName) {
 }
 
 void GameSession::CloseTable() {
+    SayGoodbye();
+    StopRejoin();
     host_->StopWatching();
     Table& t = *table_;
     t.AutoDealTimer().Stop();
@@ -152,6 +180,8 @@ std::string GameSession::GetConName(int16_t Index) const {
 }
 
 void GameSession::PlaySound(const std::string& SoundName) {
+    // Each failed try to come back is no news to the player.
+    if (Reconnecting() && SoundName == "ConnectionError") return;
     if (handlers_.playSound)
         handlers_.playSound(SoundName);
     else if (auto* o = table_->Observer())
@@ -230,15 +260,83 @@ LobbyLink* GameSession::Lobby() {
 }
 
 void GameSession::YouAreConnected() {
+    if (Reconnecting()) return;
     Lobby()->YouAreConnected();
 }
 
+// The manager reports a dropped link (and each failed try to come back) as an
+// error text and a return to the lobby. With the table open and a token in
+// hand, the client tries to come back instead.
 void GameSession::ReturnHere() {
+    if (Reconnecting() || BeginRejoin({})) return;
     Lobby()->ReturnHere();
 }
 
 void GameSession::ShowError(const std::string& text) {
+    if (Reconnecting() || BeginRejoin(text)) return;
     Lobby()->ShowError(text);
+}
+
+// ---- coming back after a dropped link ------------------------------------------------
+
+void GameSession::Connect(const std::string& address, uint16_t port) {
+    StopRejoin();
+    client_->ForgetTable();
+    address_ = address;
+    port_ = port;
+    con_->Connect(address, port);
+}
+
+bool GameSession::BeginRejoin(const std::string& error) {
+    if (con_->AmIHosting() || !client_->CanRejoin()) return false;
+    rejoinError_ = error;
+    rejoinLeft_ = kRejoinMs / 1000;
+    client_->BeginRejoin([this](bool taken) { RejoinEnded(taken); });
+    rejoinBeat_->Start();
+    if (rejoinView_) rejoinView_->ShowReconnecting(rejoinLeft_);
+    return true;
+}
+
+void GameSession::OnRejoinBeat() {
+    if (!Reconnecting()) return;
+    --rejoinLeft_;
+    if (rejoinLeft_ <= 0) {
+        RejoinEnded(false);
+        return;
+    }
+    if (rejoinView_) rejoinView_->ShowReconnecting(rejoinLeft_);
+    const int elapsedMs = kRejoinMs - rejoinLeft_ * 1000;
+    // A try that got through is left to finish its join.
+    if (elapsedMs % kRetryMs == 0 && !con_->LinkUp()) {
+        client_->BeginRejoin([this](bool taken) { RejoinEnded(taken); });
+        con_->Connect(address_, port_);
+    }
+}
+
+void GameSession::StopRejoin() {
+    rejoinBeat_->Stop();
+    client_->EndRejoin();
+    const bool was = Reconnecting();
+    rejoinLeft_ = -1;
+    if (was && rejoinView_) rejoinView_->ShowReconnecting(-1);
+}
+
+void GameSession::RejoinEnded(bool taken) {
+    StopRejoin();
+    if (taken) return;
+    // Given up: the lobby hears of the drop as it would have at once.
+    con_->ResetAll();
+    client_->ForgetTable();
+    const std::string error = std::move(rejoinError_);
+    rejoinError_.clear();
+    if (!error.empty()) Lobby()->ShowError(error);
+    Lobby()->ReturnHere();
+}
+
+void GameSession::SayGoodbye() {
+    if (!con_ || !client_) return;
+    if (con_->AmIHosting() || client_->CanRejoin()) con_->SendNow(proto::Bare(proto::Tag::Leaving));
+    client_->ForgetTable();
 }
 
 } // namespace zolu

@@ -5,6 +5,7 @@
 #include "game/ClientUi.h"
 #include "game/HostHandler.h"
 #include "game/Random.h"
+#include "game/RejoinView.h"
 #include "game/Table.h"
 #include "game/Timers.h"
 #include "net/ConFRM.h"
@@ -54,7 +55,14 @@ class GameSession final : private ConnectionTable,
         ClientUi* ui = nullptr;
         // The bots' taunts and picks; null: `random`.
         RandomSource* botRandom = nullptr;
+        // The host's rejoin tokens; null: the system's cryptographic source.
+        TokenSource* tokens = nullptr;
     };
+
+    // A client whose link drops while its table is open tries again every
+    // kRetryMs for kRejoinMs (the host's hold) before it gives up.
+    static constexpr int32_t kRetryMs = 2000;
+    static constexpr int32_t kRejoinMs = HostHandler::kHoldMs;
 
     // Left unset, a hosting session hands what seats send to its own host
     // handler and a client to its own client handler.
@@ -77,6 +85,9 @@ class GameSession final : private ConnectionTable,
     void SetLobby(LobbyLink* lobby) { lobby_ = lobby; }
     void SetMessageHandlers(MessageHandlers handlers) { handlers_ = std::move(handlers); }
     void SetEvents(HostEvents* events) { host_->SetEvents(events); }
+    void SetRejoinView(RejoinView* view) { rejoinView_ = view; }
+    // The client is coming back after its link dropped.
+    bool Reconnecting() const { return rejoinLeft_ >= 0; }
 
     ConFRM& Con() { return *con_; }
     const ConFRM& Con() const { return *con_; }
@@ -112,7 +123,7 @@ class GameSession final : private ConnectionTable,
     bool HostGame(uint16_t port, std::string_view playerName);
     // The table opens for the host, whose seat takes the lobby's name.
     void StartHostedGame(std::string_view playerName);
-    void Connect(const std::string& address, uint16_t port) { con_->Connect(address, port); }
+    void Connect(const std::string& address, uint16_t port);
     // The port the game really listens on; 0 when not hosting.
     uint16_t ListeningPort() const { return con_->ListeningPort(); }
     // No more players are admitted (existing ones stay).
@@ -130,10 +141,16 @@ class GameSession final : private ConnectionTable,
     // MaxPlayers is now) loses its name, bot, spectator, playing, waiting,
     // kick and score state.
     void CloseTable();
+    // Leaving on purpose is said, so that nobody waits for a return: a
+    // client's seat is freed at once, and a host's clients give their tables
+    // up. Closing the table and the transport say it themselves; the program
+    // says it before it closes its connections.
+    void SayGoodbye();
 
   private:
     // ConnectionTable (and HostInbox: a bot's message is handled like a seat's)
     void ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) override;
+    bool SeatHeld(int16_t Index) const override { return host_->Holder(Index) == SeatHolder::Away; }
     void SeatOpened(int16_t Index) override;
     void ProcessClientData(const std::string& ComType, const std::string& TheCommand) override;
     void RemovePlayer(int16_t Index, bool Error) override;
@@ -163,6 +180,7 @@ class GameSession final : private ConnectionTable,
     std::string Password() const override { return password_; }
     bool GameLocked() const override { return con_->GetGameClosed(); }
     proto::ServerInfoInput ServerInfo() const override;
+    bool MoveConnection(int16_t from, int16_t to) override { return con_->MoveConnection(from, to); }
 
     // LobbyLink, passed on to the lobby
     void YouAreConnected() override;
@@ -175,6 +193,11 @@ class GameSession final : private ConnectionTable,
     std::string HostAddress() const override { return con_->LinkPeerAddress(); }
 
     LobbyLink* Lobby();
+    // The client's way back after a dropped link.
+    bool BeginRejoin(const std::string& error);
+    void OnRejoinBeat();
+    void RejoinEnded(bool taken);
+    void StopRejoin();
     std::unique_ptr<ConFRM> MakeManager();
 
     const GameSettings& settings_;
@@ -182,6 +205,7 @@ class GameSession final : private ConnectionTable,
     RandomSource& random_;
     const TransportConfig transport_;
     const std::vector<std::string> localAddresses_;
+    std::unique_ptr<TokenSource> systemTokens_;
     std::unique_ptr<ClientUi> quietUi_;
     ClientUi& ui_;
     LobbyLink* lobby_ = nullptr;
@@ -197,6 +221,13 @@ class GameSession final : private ConnectionTable,
     std::function<void(const std::string&)> banKeeper_;
     std::vector<std::string> addedBans_; // bans made during this run
     QObject context_;                    // deferred deletions die with the session
+
+    std::string address_; // where the client connected, for coming back
+    uint16_t port_ = 0;
+    RejoinView* rejoinView_ = nullptr;
+    std::unique_ptr<Timer> rejoinBeat_; // one second
+    int rejoinLeft_ = -1;               // seconds; -1: not coming back
+    std::string rejoinError_;           // what the drop said, for when we give up
 };
 
 } // namespace zolu

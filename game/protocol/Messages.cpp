@@ -14,6 +14,7 @@ Layout ToHostLayout(Tag tag) {
     case Tag::Password:
     case Tag::UserName:
     case Tag::UGotMail:
+    case Tag::RejoinMe:
         return Layout::Text;
     case Tag::GotCard:
         return Layout::CardAndSlot;
@@ -22,6 +23,7 @@ Layout ToHostLayout(Tag tag) {
     case Tag::GiveCard:
     case Tag::CardsReq:
     case Tag::CantKick:
+    case Tag::Leaving:
         return Layout::None;
     case Tag::SpectMe:
     case Tag::UnSpect:
@@ -45,6 +47,7 @@ Layout ToClientLayout(Tag tag) {
     case Tag::UGotMail:
     case Tag::GetOut:
     case Tag::StayOut:
+    case Tag::RejoinId:
         return Layout::Text;
     case Tag::UrBanned:
     case Tag::Password:
@@ -55,6 +58,7 @@ Layout ToClientLayout(Tag tag) {
     case Tag::GameOver:
     case Tag::DontTalk:
     case Tag::WellTalk:
+    case Tag::Leaving:
         return Layout::None;
     case Tag::ReqUser:
     case Tag::GameStrt:

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, kTagCount> kTexts = {
     "[GOT-CARD]", "[END-TURN]", "[GIVECARD]", "[CARDSREQ]", "[PLUS-TWO]", "[NORMODE]",  "[STOPHOMO]",
     "[NEWCARDS]", "[ADDCARDS]", "[TIME-OUT]", "[PLAYRWON]", "[GAMEOVER]", "[UGOTMAIL]", "[SPECT-ME]",
     "[UN-SPECT]", "[GET--OUT]", "[STAY-OUT]", "[DONTTALK]", "[WELLTALK]", "[GETOUTN8]", "[STAYOUTN]",
-    "[CANTKICK]",
+    "[CANTKICK]", "[REJOINID]", "[REJOINME]", "[LEAVING-]",
 };
 
 constexpr std::array<Tag, kTagCount> MakeAll() {

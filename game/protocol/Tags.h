@@ -59,9 +59,14 @@ enum class Tag : uint8_t {
     GetOutN8,
     StayOutN,
     CantKick,
+    // coming back after a dropped connection (a peer that does not know them
+    // never sends them, and ignores the token it is given)
+    RejoinId, // host to client: the seat's private rejoin token
+    RejoinMe, // client to host: the token, in place of the name, to take the held seat back
+    Leaving,  // either way: leaving on purpose (the seat is freed at once; the host's table closes)
 };
 
-inline constexpr std::size_t kTagCount = static_cast<std::size_t>(Tag::CantKick) + 1;
+inline constexpr std::size_t kTagCount = static_cast<std::size_t>(Tag::Leaving) + 1;
 
 // A message is its tag followed directly by the payload. Tags are ten
 // characters, except "[NORMODE]" with nine, which never carries a payload.

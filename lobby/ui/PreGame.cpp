@@ -457,8 +457,7 @@ void PreGame::ConnectCMDClick() {
     if (config_.Lobby.IPText.empty() || config_.Lobby.UserName.empty() || locked_) return;
     SetStatus(kConnecting, kYellow);
     LockConnectionFields();
-    ConFRM& con = session_.Con();
-    con.Connect(config_.Lobby.IPText, con.GetPort());
+    session_.Connect(config_.Lobby.IPText, session_.Con().GetPort());
 }
 
 void PreGame::DisconnectCMDClick() {
@@ -589,7 +588,7 @@ void PreGame::JoinListedGame(const QString& address, qint16 port) {
     }
     SetStatus(kConnecting, kYellow);
     LockConnectionFields();
-    session_.Con().Connect(ToWire(address), static_cast<uint16_t>(port));
+    session_.Connect(ToWire(address), static_cast<uint16_t>(port));
 }
 
 // ---- the way out ------------------------------------------------------------------------

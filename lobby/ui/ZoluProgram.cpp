@@ -7,6 +7,7 @@
 #include "game/QtTimers.h"
 #include "game/sound/SoundFolder.h"
 #include "game/ui/MainGame.h"
+#include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/TableWiring.h"
 #include "options/AppPaths.h"
@@ -190,6 +191,7 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 ZoluProgram::~ZoluProgram() {
     if (cardsAhead_.valid()) cardsAhead_.wait();
     tableWiring_.reset(); // before the window and the handlers it joins
+    session_->SetRejoinView(nullptr);
     tableWindow_ = nullptr;
     tableObserver_ = nullptr;
     delete mainGame_.data();
@@ -256,6 +258,8 @@ void ZoluProgram::BuildTableWindow() {
                            .effects = setup_.effects});
     tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
+    reconnectBanner_ = std::make_unique<ReconnectBanner>(*mainGame_);
+    session_->SetRejoinView(reconnectBanner_.get());
     windowLink_ = std::make_unique<WindowLink>(*mainGame_);
     SetTableWindow(windowLink_.get(), mainGame_.data());
 }
@@ -394,6 +398,7 @@ void ZoluProgram::UnloadWindows() {
     unloads.FindGames = [this] { online_->UnloadFindGames(); };
     unloads.Options = [this] { online_->UnloadOptions(); };
     unloads.ConFRM = [this] {
+        session_->SayGoodbye();
         session_->Con().CancelHost();
         session_->Con().ResetAll();
     };

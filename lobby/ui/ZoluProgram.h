@@ -29,6 +29,7 @@ namespace zolu {
 class CreditsOpener;
 class MediaSink;
 class MainGame;
+class ReconnectBanner;
 class TableWiring;
 
 // What one run of the program is made from. Everything has the program's
@@ -87,6 +88,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     PreGame* Lobby() const { return lobby_; }
     LoadingForm* Splash() const { return splash_; }
     GameSession& Session() { return *session_; }
+    const ReconnectBanner* Banner() const { return reconnectBanner_.get(); }
     GameSettings& Settings() { return settings_; }
     ConfigModel& Config() { return config_; }
     Cards& CardPack() { return cardPack_; }
@@ -154,6 +156,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     bool closing_ = false;
     // The table window's chat, kicks, spectating, sounds and menus.
     std::unique_ptr<TableWiring> tableWiring_;
+    std::unique_ptr<ReconnectBanner> reconnectBanner_;
 };
 
 } // namespace zolu

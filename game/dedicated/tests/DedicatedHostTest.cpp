@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -133,6 +134,18 @@ TEST(DedicatedHost, PrintsEveryEventAndStopsOnSigterm) {
     Player& first = ann.net.GetTable().MyTurn() ? ann : ben;
     first.net.GetTable().DrawFromPile();
     ASSERT_TRUE(WaitFor([&] { return Has("draw " + std::to_string(first.net.GetTable().MySeat())); })) << out;
+
+    // Ann's link drops; her seat is held and she comes back by herself.
+    ann.net.Con().AbortLink();
+    ASSERT_TRUE(WaitFor([&] { return Has("away 1 Ann held 60 s"); })) << out;
+    ann.clock.Advance(GameSession::kRetryMs);
+    ASSERT_TRUE(WaitFor([&] { return Has("back 1 Ann 127.0.0.1"); })) << out;
+    EXPECT_TRUE(WaitFor([&] { return !ann.net.Reconnecting(); }));
+    EXPECT_FALSE(ann.ui.returned);
+    // The token is never printed: no long run of hexadecimal digits in any line.
+    EXPECT_FALSE(
+        QRegularExpression(QStringLiteral("[0-9a-f]{16}")).match(QString::fromStdString(out)).hasMatch())
+        << out;
 
     ben.net.ResetTransport();
     ASSERT_TRUE(WaitFor([&] { return Has("removed 2 Ben"); })) << out;

@@ -122,21 +122,26 @@ TEST(StuckReader, HoldsBoundedMemoryOnTheHostAndIsLetGoWhileTheOthersPlay) {
     const TransportLimits limits;
     int64_t worst = 0;
     ConFRM* con = &w.host->net->Con();
+    // Dropped for its backlog, Sid's seat is held like any dropped player's.
+    const auto connected = [&] { return w.host->net->Host().Holder(seat) == SeatHolder::Player; };
     const auto talk = [&] {
-        for (int i = 0; i < 8 && !w.host->table().GetConName(seat).empty(); ++i) {
+        for (int i = 0; i < 8 && connected(); ++i) {
             w.host->net->Link().SendToEverybody(bulk);
             worst = std::max<int64_t>(worst, int64_t(con->OutgoingBytes(seat)) + con->UnsentBytes(seat));
         }
     };
-    for (int r = 0; r < 6 && !w.host->table().GetConName(seat).empty(); ++r)
+    for (int r = 0; r < 6 && connected(); ++r)
         ASSERT_TRUE(w.PlayRounds(1, talk));
     EXPECT_TRUE(WaitFor(
         [&] {
             talk();
-            return w.host->table().GetConName(seat).empty();
+            return !connected();
         },
         20000))
         << "backlog " << worst;
+    EXPECT_EQ(w.host->net->Host().Holder(seat), SeatHolder::Away);
+    w.host->clock.Advance(HostHandler::kHoldMs);
+    EXPECT_TRUE(w.host->table().GetConName(seat).empty());
     EXPECT_LE(worst, limits.maxUnsentBytesPerSeat);
     EXPECT_FALSE(ann.ui.Left());
     EXPECT_FALSE(ben.ui.Left());

@@ -60,6 +60,15 @@ class Observer : public testing_support::RecordingObserver {
     void ShowTable() override { shown = true; }
 };
 
+// Rejoin tokens a test can predict: "token-1", "token-2", ...
+class CountingTokens : public TokenSource {
+  public:
+    std::string NewToken() override { return "token-" + std::to_string(++made_); }
+
+  private:
+    int made_ = 0;
+};
+
 // One copy of the program.
 struct Program {
     GameSettings settings;
@@ -68,6 +77,7 @@ struct Program {
     SeededRandom random;
     TestUi ui;
     Observer observer;
+    CountingTokens tokens;
     std::string name;
     std::unique_ptr<GameSession> net;
 
@@ -79,7 +89,8 @@ struct Program {
         config.localAddress = QHostAddress(QString::fromLatin1(from));
         net = std::make_unique<GameSession>(
             settings, options,
-            GameSession::Parts{.timers = clock, .random = random, .transport = config, .ui = &ui});
+            GameSession::Parts{
+                .timers = clock, .random = random, .transport = config, .ui = &ui, .tokens = &tokens});
         table().SetObserver(&observer);
         table().SetPlayerName(name);
     }
@@ -243,6 +254,17 @@ class EventTrail : public HostEvents {
     void Abuse(int16_t seat, std::string_view, std::string_view) override {
         Add("abuse " + std::to_string(seat));
     }
+    void Refused(int16_t seat, std::string_view, std::string_view reason) override {
+        Add("refused " + std::to_string(seat) + " " + std::string(reason));
+    }
+    void Held(int16_t seat, std::string_view) override { Add("held " + std::to_string(seat)); }
+    void Returned(int16_t seat, std::string_view, std::string_view) override {
+        Add("back " + std::to_string(seat));
+    }
+    void HoldExpired(int16_t seat, std::string_view) override { Add("expired " + std::to_string(seat)); }
+    bool Saw(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     std::string Tail() const {
         std::string out;
         for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
@@ -401,6 +423,23 @@ class RawPeer {
         if (!WaitFor([this] { return Has("[REQ-USER]"); })) return false;
         Send("[USERNAME]" + name);
         return WaitFor([this] { return Has("[JOINGAME]"); });
+    }
+    // Comes back with a token instead of a name; true when the host answered
+    // with the table ("[JOINGAME]"), false when it refused.
+    bool Rejoin(const std::string& token) {
+        Send("[GAME-VER]1.09a");
+        if (!WaitFor([this] { return Has("[REQ-USER]"); })) return false;
+        Send("[REJOINME]" + token);
+        WaitFor([this] { return Has("[JOINGAME]") || Has("[WRNGPASS]"); });
+        return Has("[JOINGAME]");
+    }
+    // The connection is cut without a word, as a crash or a dead network leaves it.
+    void Abort() { socket_.abort(); }
+    // The payload of the last message with the tag; empty when none.
+    std::string Last(const std::string& tag) const {
+        for (auto it = got_.rbegin(); it != got_.rend(); ++it)
+            if (it->rfind(tag, 0) == 0) return it->substr(tag.size());
+        return {};
     }
     bool Has(const std::string& tag) const {
         return std::any_of(got_.begin(), got_.end(),

@@ -1,5 +1,6 @@
 #include "game/sound/tests/FakeMediaSink.h"
 #include "game/ui/MainGame.h"
+#include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
@@ -290,6 +291,69 @@ TEST(JoiningProgram, TheGuestSeesTheHostsTableAndLeavesIt) {
     EXPECT_TRUE(lobby.isVisible());
     EXPECT_TRUE(WaitFor([&] { return host.program->Session().GetTable().GetConName(1).empty(); }))
         << "the host sees the guest go";
+}
+
+// ---- a guest whose connection drops ---------------------------------------------------------------
+
+struct DroppedGuest {
+    ProgramRun host{nullptr};
+    ProgramRun guest{nullptr, 6};
+    MainGame* window = nullptr;
+
+    // The guest sits at the host's table, then its link is cut without a word.
+    void JoinAndCut() {
+        for (ProgramRun* run : {&host, &guest}) {
+            run->program->Begin();
+            run->clock.Advance(1);
+            ASSERT_NE(run->program->Lobby(), nullptr);
+        }
+        ASSERT_NE(HostAndConnect(*host.program, *guest.program), 0);
+        window = guest.program->TableWindow();
+        ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+        ASSERT_TRUE(WaitFor([&] { return HostTable().GetConName(1) == "Guest"; }));
+        guest.program->Session().Con().AbortLink();
+        ASSERT_TRUE(WaitFor([&] { return host.program->Session().Host().Holder(1) == SeatHolder::Away; }));
+    }
+    const Table& HostTable() { return host.program->Session().GetTable(); }
+};
+
+TEST(DroppedGuest, StaysAtTheTableAndComesBackByItself) {
+    DroppedGuest d;
+    d.JoinAndCut();
+    if (HasFatalFailure()) return;
+    ZoluProgram& g = *d.guest.program;
+    EXPECT_TRUE(d.window->isVisible()) << "the table stays open";
+    EXPECT_FALSE(g.Lobby()->isVisible());
+    ASSERT_NE(g.Banner(), nullptr);
+    EXPECT_TRUE(g.Banner()->Shown());
+    EXPECT_EQ(g.Banner()->ShownText(), "Connection lost - reconnecting... 60 s");
+    d.guest.tableClock->Advance(1000);
+    EXPECT_EQ(g.Banner()->ShownText(), "Connection lost - reconnecting... 59 s");
+
+    d.guest.tableClock->Advance(1000); // the first try, two seconds after the drop
+    ASSERT_TRUE(WaitFor([&] { return d.host.program->Session().Host().Holder(1) == SeatHolder::Player; }));
+    EXPECT_TRUE(WaitFor([&] { return !g.Banner()->Shown(); }));
+    EXPECT_TRUE(d.window->isVisible());
+    EXPECT_FALSE(g.Lobby()->isVisible());
+    EXPECT_EQ(g.Session().GetTable().MySeat(), 1);
+    EXPECT_EQ(d.HostTable().GetConName(1), "Guest");
+}
+
+TEST(DroppedGuest, ClosingTheTableDuringTheWaitGivesUp) {
+    DroppedGuest d;
+    d.JoinAndCut();
+    if (HasFatalFailure()) return;
+    ZoluProgram& g = *d.guest.program;
+    d.window->close();
+    EXPECT_TRUE(g.Lobby()->isVisible());
+    EXPECT_FALSE(g.Banner()->Shown());
+    EXPECT_FALSE(g.Session().Reconnecting());
+    // No try follows: the seat stays away until the host's hold runs out.
+    d.guest.tableClock->Advance(GameSession::kRetryMs);
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(d.host.program->Session().Host().Holder(1), SeatHolder::Away);
+    d.host.tableClock->Advance(HostHandler::kHoldMs);
+    EXPECT_TRUE(d.HostTable().GetConName(1).empty());
 }
 
 } // namespace
