@@ -8,6 +8,8 @@
 #include "game/sound/Songs.h"
 #include "game/sound/SoundEvents.h"
 
+#include "net/tests/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,15 +30,9 @@ QString Prefix() {
     return QFileInfo(qEnvironmentVariable("ZOLU_INSTALLED")).canonicalFilePath();
 }
 
+// Processes and sockets of another program take longer than a loopback peer.
 bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(5);
-    for (;;) {
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    return test_support::WaitFor(done, ms);
 }
 
 // A user of the installed programs: fresh XDG folders, the offscreen window

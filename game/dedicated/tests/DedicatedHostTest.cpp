@@ -9,6 +9,8 @@
 #include "net/FrameReader.h"
 #include "net/Framing.h"
 
+#include "net/tests/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -24,14 +26,7 @@ namespace zolu {
 namespace {
 
 bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(5);
-    for (;;) {
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    return test_support::WaitFor(done, ms);
 }
 
 class QuietUi : public ClientUi {
