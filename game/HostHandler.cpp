@@ -249,9 +249,7 @@ void HostHandler::Admit(int16_t seat, std::string_view requested) {
     const std::string name = MakeUniqueName(requested);
     table_.SetConName(name, seat);
 
-    proto::NamesList names;
-    for (int s = 0; s < kSeats; ++s)
-        names[s] = table_.Seat(s).ConName;
+    const proto::NamesList names = SeatNames();
     link_.SendToEverybody(proto::UserList(names), seat);
     table_.ApplyNamesList(proto::NamesListText(names));
     GiveToken(seat);
@@ -273,11 +271,15 @@ void HostHandler::Admit(int16_t seat, std::string_view requested) {
     }
 }
 
-void HostHandler::SendTableState(int16_t seat) {
+proto::NamesList HostHandler::SeatNames() const {
     proto::NamesList names;
     for (int s = 0; s < kSeats; ++s)
         names[s] = table_.Seat(s).ConName;
-    link_.SendData(proto::SpclList(seat, names), seat);
+    return names;
+}
+
+void HostHandler::SendTableState(int16_t seat) {
+    link_.SendData(proto::SpclList(seat, SeatNames()), seat);
 
     proto::SeatNumbers scores;
     for (int16_t s = 0; s < kSeats; ++s)
@@ -383,9 +385,7 @@ void HostHandler::Rejoin(int16_t seat, std::string_view token) {
             Refuse(seat, "seat not free");
             return;
         }
-        ForgetConnection(seat);
-        table_.ClearSeat(seat);
-        table_.SetVersion(seat, "");
+        EmptySeat(seat);
         link_.SetConnected(seat, false);
     }
     ForgetHold(home);
@@ -657,28 +657,31 @@ SeatHolder HostHandler::Holder(int16_t seat) const {
     return services_.ConnectionOpen(seat) ? SeatHolder::Joining : SeatHolder::Nobody;
 }
 
-void HostHandler::FreeSeat(int16_t seat) {
-    if (!IsRemoteSeat(seat)) return;
+void HostHandler::EmptySeat(int16_t seat) {
     ForgetConnection(seat);
     ForgetHold(seat);
-    // The transport answers a close with ConnectionClosed, which comes back
-    // here with the connection gone.
-    if (services_.ConnectionOpen(seat)) services_.CloseConnection(seat);
     if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
     // Also what the table keeps for a seat that never finished joining.
     table_.ClearSeat(seat);
     table_.SetVersion(seat, "");
+}
+
+void HostHandler::FreeSeat(int16_t seat) {
+    if (!IsRemoteSeat(seat)) return;
+    // Forgotten before the close, so that the transport's answer (it comes
+    // back through ConnectionClosed, with the connection gone) is not taken
+    // for a dropped player.
+    ForgetConnection(seat);
+    ForgetHold(seat);
+    if (services_.ConnectionOpen(seat)) services_.CloseConnection(seat);
+    EmptySeat(seat);
     link_.SetConnected(seat, false);
 }
 
 void HostHandler::ConnectionOpened(int16_t seat) {
     if (!IsRemoteSeat(seat)) return;
     // Nothing of an earlier holder passes to the newcomer.
-    ForgetConnection(seat);
-    ForgetHold(seat);
-    if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
-    table_.ClearSeat(seat);
-    table_.SetVersion(seat, "");
+    EmptySeat(seat);
     StartDeadline(seat);
 }
 

@@ -175,6 +175,9 @@ class HostHandler : public KickActions {
         std::unique_ptr<Timer> expiry;
     };
     void ForgetHold(int16_t seat);
+    // Whatever the seat held goes from the table and the handler; the
+    // connection and the Connected flag are the caller's.
+    void EmptySeat(int16_t seat);
     void HoldSeat(int16_t seat);
     void OnHoldExpired(int16_t seat);
     void Rejoin(int16_t seat, std::string_view token);
@@ -184,6 +187,7 @@ class HostHandler : public KickActions {
     void SendTableState(int16_t seat);
     void SendRoundState(int16_t seat);
     void Notice(std::string_view line, int16_t except);
+    proto::NamesList SeatNames() const;
 
     // What the current seat has done in its turn so far.
     struct TurnState {
