@@ -39,6 +39,13 @@ void ClientHandler::EndRejoin() {
     rejoinDone_ = nullptr;
 }
 
+void ClientHandler::FinishRejoin(bool taken) {
+    // Cleared before the call: the answer may begin another try.
+    const auto done = std::move(rejoinDone_);
+    rejoinDone_ = nullptr;
+    done(taken);
+}
+
 void ClientHandler::ForgetTable() {
     atTable_ = false;
     token_.clear();
@@ -80,20 +87,14 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
             link_.SendData(proto::WithText(Tag::RejoinMe, token_), 0);
             return;
         case Tag::WrngPass:
-        case Tag::UrBanned: {
-            const auto done = std::move(rejoinDone_);
-            rejoinDone_ = nullptr;
-            done(false);
+        case Tag::UrBanned:
+            FinishRejoin(false);
             return;
-        }
-        case Tag::JoinGame: {
+        case Tag::JoinGame:
             ProcessServerInfo(m.text);
             table_.StartGame();
-            const auto done = std::move(rejoinDone_);
-            rejoinDone_ = nullptr;
-            done(true);
+            FinishRejoin(true);
             return;
-        }
         default:
             break;
         }

@@ -55,6 +55,7 @@ class ClientHandler {
 
   private:
     void AnswerPassword(std::optional<std::string> typed);
+    void FinishRejoin(bool taken);
     void Leave(std::string_view sound, ClientUi::BoxKind kind, std::string_view text);
     void Sound(std::string_view name);
 
