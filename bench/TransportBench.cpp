@@ -5,7 +5,7 @@
 // Each figure is the one-way time of a message; the next message leaves only
 // after the answer came back, so nothing is pipelined.
 
-#include "net/ConFRM.h"
+#include "net/ConnectionManager.h"
 #include "net/Framing.h"
 
 #include <QCoreApplication>
@@ -68,12 +68,12 @@ struct Program {
     Program() {
         TransportConfig config;
         config.localAddress = QHostAddress(QString::fromLatin1(kLoopback));
-        con = std::make_unique<ConFRM>(table, lobby, facts, config);
+        con = std::make_unique<ConnectionManager>(table, lobby, facts, config);
     }
     Table table;
     Lobby lobby;
     Facts facts;
-    std::unique_ptr<ConFRM> con;
+    std::unique_ptr<ConnectionManager> con;
 };
 
 // A host with `clients` players admitted in seats 1..clients.

@@ -19,7 +19,7 @@ std::span<const BotMove> BotPlanner::Plan(const BotSituation& situation) {
 
 BotPlan PlanBotTurn(const BotSituation& situation, bool fairPlay) {
     SituationView view(situation);
-    BotFRM mind(view);
+    BotMind mind(view);
     mind.SetFairPlay(fairPlay);
     mind.BotPlay(kSomeBotSeat, CardColorOf(situation.gameCard));
     const auto plan = mind.Plan();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 #include "bots/BotPlan.h"
 #include "bots/BotSituation.h"
 
@@ -10,7 +10,7 @@ namespace zolu {
 
 // Plans one whole turn the way the table asks for it (the colour in force is
 // the game card's). Pure: the same situation always gives the same plan.
-// `fairPlay` as BotFRM::SetFairPlay.
+// `fairPlay` as BotMind::SetFairPlay.
 BotPlan PlanBotTurn(const BotSituation& situation, bool fairPlay = true);
 
 // The same without allocating a mind per call, for callers that plan many
@@ -27,7 +27,7 @@ class BotPlanner {
   private:
     BotSituation empty_;
     SituationView view_;
-    BotFRM mind_;
+    BotMind mind_;
 };
 
 } // namespace zolu

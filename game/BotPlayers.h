@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 #include "bots/BotTableView.h"
 #include "game/BotDriver.h"
 #include "game/Random.h"
@@ -116,7 +116,7 @@ class BotPlayers final : public BotDriver {
     bool HasPlan() const { return planSeat_ >= 0; }
     int16_t PlanSeat() const { return planSeat_; }
     std::span<const BotMove> Plan() const { return mind_.Plan(); }
-    BotFRM& Mind() { return mind_; }
+    BotMind& Mind() { return mind_; }
 
     // One BotTimer tick: the next plan entry.
     void Tick();
@@ -130,7 +130,7 @@ class BotPlayers final : public BotDriver {
     HostInbox* inbox_;
     RandomSource& random_;
     TableBotView view_;
-    BotFRM mind_;
+    BotMind mind_;
     int16_t planSeat_ = -1;
     SeatKeeper* keeper_ = nullptr;
 };

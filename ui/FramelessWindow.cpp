@@ -1,6 +1,6 @@
 #include "ui/FramelessWindow.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QMouseEvent>
@@ -13,7 +13,7 @@ namespace {
 constexpr int kButtonMargin = 8;
 constexpr int kButtonGap = 4;
 
-void ApplyPictures(PicCom& button, const art::ButtonPictures& pics) {
+void ApplyPictures(ImageButton& button, const art::ButtonPictures& pics) {
     button.SetPictures(pics.up, pics.down, pics.dis);
 }
 } // namespace
@@ -27,8 +27,8 @@ void FramelessWindow::SetBackground(const QPixmap& picture) {
     update();
 }
 
-PicCom* FramelessWindow::AddCloseButton(const QString& objectName) {
-    closeButton_ = new PicCom(this);
+ImageButton* FramelessWindow::AddCloseButton(const QString& objectName) {
+    closeButton_ = new ImageButton(this);
     closeButton_->setObjectName(objectName);
     // Windows are created in look 1; a look change exchanges the pictures later.
     ApplyPictures(*closeButton_, art::CloseButton(1));
@@ -36,11 +36,11 @@ PicCom* FramelessWindow::AddCloseButton(const QString& objectName) {
     return closeButton_;
 }
 
-PicCom* FramelessWindow::AddMinimiseButton(const QString& objectName) {
-    minimiseButton_ = new PicCom(this);
+ImageButton* FramelessWindow::AddMinimiseButton(const QString& objectName) {
+    minimiseButton_ = new ImageButton(this);
     minimiseButton_->setObjectName(objectName);
     ApplyPictures(*minimiseButton_, art::MinimiseButton(1));
-    connect(minimiseButton_, &PicCom::Click, this, &QWidget::showMinimized);
+    connect(minimiseButton_, &ImageButton::Click, this, &QWidget::showMinimized);
     PlaceTitleButtons();
     return minimiseButton_;
 }

@@ -6,7 +6,7 @@
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // The base of every window of the game: no system title bar, its own close and
 // minimise buttons, and a press of the left button on the background drags the
@@ -23,9 +23,9 @@ class FramelessWindow : public QWidget {
 
     // The close button only reports its click: what closing means (hide, return
     // to the lobby, end the program) is the window's own business.
-    PicCom* AddCloseButton(const QString& objectName);
+    ImageButton* AddCloseButton(const QString& objectName);
     // The minimise button minimises the window by itself.
-    PicCom* AddMinimiseButton(const QString& objectName);
+    ImageButton* AddMinimiseButton(const QString& objectName);
 
     // Puts the title-bar buttons made above in the top-right corner. It runs on
     // every resize, so a look that places them elsewhere moves them after sizing.
@@ -42,8 +42,8 @@ class FramelessWindow : public QWidget {
 
   private:
     QPixmap background_;
-    PicCom* closeButton_ = nullptr;
-    PicCom* minimiseButton_ = nullptr;
+    ImageButton* closeButton_ = nullptr;
+    ImageButton* minimiseButton_ = nullptr;
     bool dragging_ = false; // moving by hand: the window system could not take the move
     QPoint dragOffset_;
 };

@@ -1,6 +1,6 @@
 #include "ui/NewSkin.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 
 namespace zolu {
 
@@ -9,28 +9,28 @@ NewSkin::NewSkin(const LookPictures& pictures, QWidget* parent) : QWidget(parent
     setWindowTitle(QStringLiteral("Skin Pics"));
     hide();
     for (int set = 1; set <= kSets; ++set) {
-        auto* button = new PicCom(this);
+        auto* button = new ImageButton(this);
         button->setObjectName(QStringLiteral("SkinButton%1").arg(set));
         const auto found = pictures.sets.find(set);
         if (found != pictures.sets.end())
             button->SetPictures(found->second.up, found->second.down, found->second.dis);
         sets_[static_cast<size_t>(set)] = button;
     }
-    tempButton_ = new PicCom(this);
+    tempButton_ = new ImageButton(this);
     tempButton_->setObjectName(QStringLiteral("TempButton"));
     static_cast<SinglePictures&>(*this) = pictures;
 }
 
-PicCom& NewSkin::SkinButton(int set) {
+ImageButton& NewSkin::SkinButton(int set) {
     if (set < 1 || set > kSets) return *tempButton_;
     return *sets_[static_cast<size_t>(set)];
 }
 
-void NewSkin::ChangeButtonPics(PicCom& destination, const PicCom& source) {
-    PicCom::SetPics(destination, source);
+void NewSkin::ChangeButtonPics(ImageButton& destination, const ImageButton& source) {
+    ImageButton::SetPics(destination, source);
 }
 
-void NewSkin::SwipButtons(PicCom& first, PicCom& second) {
+void NewSkin::SwipButtons(ImageButton& first, ImageButton& second) {
     ChangeButtonPics(*tempButton_, first);
     ChangeButtonPics(first, second);
     ChangeButtonPics(second, *tempButton_);

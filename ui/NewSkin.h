@@ -10,7 +10,7 @@
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // The single pictures of a look: the backgrounds of the lobby (PrePic), the
 // table (MainPic), the options, credits and history windows, the table's chat
@@ -37,21 +37,21 @@ class NewSkin : public QWidget, public SinglePictures {
     explicit NewSkin(const LookPictures& pictures, QWidget* parent = nullptr);
 
     // Set 1..kSets; any other number answers the spare TempButton.
-    PicCom& SkinButton(int set);
-    PicCom& TempButton() { return *tempButton_; }
+    ImageButton& SkinButton(int set);
+    ImageButton& TempButton() { return *tempButton_; }
 
     QPixmap TempPic;
 
     // The destination takes the source's up, down and disabled pictures.
-    static void ChangeButtonPics(PicCom& destination, const PicCom& source);
+    static void ChangeButtonPics(ImageButton& destination, const ImageButton& source);
     // Two buttons exchange their picture sets through TempButton.
-    void SwipButtons(PicCom& first, PicCom& second);
+    void SwipButtons(ImageButton& first, ImageButton& second);
     // Two pictures exchange through TempPic.
     void SwapPicture(QPixmap& first, QPixmap& second);
 
   private:
-    std::array<PicCom*, kSets + 1> sets_{}; // [0] unused
-    PicCom* tempButton_ = nullptr;
+    std::array<ImageButton*, kSets + 1> sets_{}; // [0] unused
+    ImageButton* tempButton_ = nullptr;
 };
 
 } // namespace zolu

@@ -4,7 +4,7 @@
 // turn, which it holds against the table after each step.
 #include "bench/sim/Simulation.h"
 
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 #include "bots/TurnReferee.h"
 #include "cards/CardCatalogue.h"
 #include "game/BotPlayers.h"
@@ -85,7 +85,7 @@ struct Simulation::Parts final : public TableLink {
         inbox = std::make_unique<DirectHostInbox>(*table);
         bots = std::make_unique<BotPlayers>(*table, *this, *inbox, tauntLuck);
         hostView = std::make_unique<TableBotView>(*table);
-        hostMind = std::make_unique<BotFRM>(*hostView);
+        hostMind = std::make_unique<BotMind>(*hostView);
         bots->Mind().SetFairPlay(opt.fairPlay);
         hostMind->SetFairPlay(opt.fairPlay);
 
@@ -346,7 +346,7 @@ struct Simulation::Parts final : public TableLink {
     std::unique_ptr<DirectHostInbox> inbox;
     std::unique_ptr<BotPlayers> bots;
     std::unique_ptr<TableBotView> hostView;
-    std::unique_ptr<BotFRM> hostMind;
+    std::unique_ptr<BotMind> hostMind;
     bool hostPlays = false;
     SimResult result;
 

@@ -1,7 +1,7 @@
 // Plans over a large seeded sample of hands: never a slot twice, never an
 // empty slot, always an end, and with fair play always within the rules.
 
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 #include "bots/BotTurn.h"
 #include "bots/TurnReferee.h"
 #include "bots/tests/BotFixtures.h"
@@ -76,7 +76,7 @@ TEST(BotPlans, SoundOnTablesThatAnswerOddly) {
     const std::string_view colors[] = {"Blue", "Green", "Red", "Yellow", "Ulti", "UnAvailiable", "", "blue"};
     BotSituation s;
     SituationView view(s);
-    BotFRM mind(view);
+    BotMind mind(view);
     for (int i = 0; i < 50000; ++i) {
         s = RandomSituation(rng);
         for (int k = 0; k < 99; ++k)

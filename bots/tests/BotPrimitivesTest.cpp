@@ -1,6 +1,6 @@
 // The pieces plans are built from, each on a small hand.
 
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 #include "bots/tests/BotFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace zolu {
 namespace {
 
 using namespace testing_support;
-using Place = BotFRM::Place;
+using Place = BotMind::Place;
 
 // A table that also remembers what the mind asked of it.
 class CountingView final : public BotTableView {
@@ -42,7 +42,7 @@ struct Turn {
     BotPlan Moves() const { return {mind.Moves().begin(), mind.Moves().end()}; }
     BotPlan Plan() const { return {mind.Plan().begin(), mind.Plan().end()}; }
     CountingView view;
-    BotFRM mind;
+    BotMind mind;
 };
 
 // ---------------------------------------------------------------- loading
@@ -101,7 +101,7 @@ TEST(LoadBotHand, TakesTheGameCardsTexts) {
 TEST(Queries, WalkTheHandInOrderAndSkipPlannedSlots) {
     Turn t(Hand({Num(7, Red), MervOf(Blue), Num(7, Blue), MervOf(Red), kColorChanger, MervOf(Blue)},
                 Num(3, Blue)));
-    BotFRM& m = t.mind;
+    BotMind& m = t.mind;
     struct Query {
         const char* name;
         const char* color;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindPlayable, testing::ValuesIn(kPlayables));
 
 TEST(Queries, NamePartnerAndMovesSearch) {
     Turn t(Hand({MervOf(Blue), Num(7, Blue), PlusOf(Blue), Num(7, Green), Num(9, Red)}, Num(3, Blue)));
-    BotFRM& m = t.mind;
+    BotMind& m = t.mind;
     EXPECT_EQ(m.FindNamePartner(1), std::make_pair(0, 0));
     m.PutCard(1);
     m.PutCard(2);
@@ -363,7 +363,7 @@ TEST(ChooseColor, NamesOnlyTheFourColours) {
 TEST(PlanQueue, TheTableTakesEntriesFromTheFrontAndDrawsOnceItIsUsedUp) {
     const BotSituation s = Hand({MervOf(Blue), Num(7, Blue)}, Num(3, Blue), false, 1);
     SituationView view(s);
-    BotFRM mind(view);
+    BotMind mind(view);
     mind.BotPlay(2, "Blue");
     ASSERT_EQ(BotPlan(mind.Plan().begin(), mind.Plan().end()),
               (BotPlan{Lay(1, MervOf(Blue)), Lay(2, Num(7, Blue)), kEnd}));

@@ -1,7 +1,7 @@
 #include "cards/ui/History.h"
 
 #include "cards/Cards.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "ui/WindowArt.h"
 
@@ -83,7 +83,7 @@ History::History(HistoryModel& model, const Cards& cardPack, QWidget* parent, in
         const art::ButtonPictures close = art::CloseButton(look);
         closeCMD_->SetPictures(close.up, close.down, close.dis);
     }
-    connect(closeCMD_, &PicCom::Click, this, &QWidget::hide);
+    connect(closeCMD_, &ImageButton::Click, this, &QWidget::hide);
 
     model_.SetOnChange([this] { Redraw(); });
     Redraw();

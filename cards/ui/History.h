@@ -13,7 +13,7 @@ class QScrollBar;
 namespace zolu {
 
 class Cards;
-class PicCom;
+class ImageButton;
 
 // The "Action History" window: six places showing the newest cards put on the
 // pile, with who put them, and a scroll bar back through older ones. It draws
@@ -41,7 +41,7 @@ class History : public FramelessWindow {
     QLabel* PutName(int place) const;    // 1..6
     QScrollBar* Scroller() const { return scroller_; }
     QLabel* GameOverPic() const { return gameOverPic_; }
-    PicCom* CloseHistoryCMD() const { return closeCMD_; }
+    ImageButton* CloseHistoryCMD() const { return closeCMD_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,7 +55,7 @@ class History : public FramelessWindow {
     std::array<QLabel*, HistoryModel::kPlaces> names_{};
     QScrollBar* scroller_ = nullptr;
     QLabel* gameOverPic_ = nullptr;
-    PicCom* closeCMD_ = nullptr;
+    ImageButton* closeCMD_ = nullptr;
 };
 
 } // namespace zolu

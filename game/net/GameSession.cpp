@@ -75,8 +75,8 @@ GameSession::~GameSession() {
     con_.reset();
 }
 
-std::unique_ptr<ConFRM> GameSession::MakeManager() {
-    return std::make_unique<ConFRM>(static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
+std::unique_ptr<ConnectionManager> GameSession::MakeManager() {
+    return std::make_unique<ConnectionManager>(static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
                                     static_cast<AdmissionFacts&>(*this), transport_, nullptr,
                                     localAddresses_);
 }

@@ -8,7 +8,7 @@
 #include "game/RejoinView.h"
 #include "game/Table.h"
 #include "game/Timers.h"
-#include "net/ConFRM.h"
+#include "net/ConnectionManager.h"
 #include "net/ConnectionLinks.h"
 #include "options/GameSettings.h"
 #include "options/OptionsModel.h"
@@ -89,8 +89,8 @@ class GameSession final : private ConnectionTable,
     // The client is coming back after its link dropped.
     bool Reconnecting() const { return rejoinLeft_ >= 0; }
 
-    ConFRM& Con() { return *con_; }
-    const ConFRM& Con() const { return *con_; }
+    ConnectionManager& Con() { return *con_; }
+    const ConnectionManager& Con() const { return *con_; }
     // What the table sends through, for those that play a seat from this
     // program (the host's bots).
     TableLink& Link() { return *this; }
@@ -198,7 +198,7 @@ class GameSession final : private ConnectionTable,
     void OnRejoinBeat();
     void RejoinEnded(bool taken);
     void StopRejoin();
-    std::unique_ptr<ConFRM> MakeManager();
+    std::unique_ptr<ConnectionManager> MakeManager();
 
     const GameSettings& settings_;
     const OptionsModel& options_;
@@ -211,8 +211,8 @@ class GameSession final : private ConnectionTable,
     LobbyLink* lobby_ = nullptr;
     MessageHandlers handlers_;
 
-    std::unique_ptr<ConFRM> con_;
-    std::vector<std::unique_ptr<ConFRM>> retired_;
+    std::unique_ptr<ConnectionManager> con_;
+    std::vector<std::unique_ptr<ConnectionManager>> retired_;
     std::unique_ptr<Table> table_;
     std::unique_ptr<HostHandler> host_;
     std::unique_ptr<ClientHandler> client_;

@@ -2,7 +2,7 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/Hand.h"
@@ -50,7 +50,7 @@ QColor ToQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-void SetPictures(PicCom& button, const art::ButtonPictures& pics) {
+void SetPictures(ImageButton& button, const art::ButtonPictures& pics) {
     button.SetPictures(pics.up, pics.down, pics.dis);
 }
 
@@ -264,7 +264,7 @@ MainGame::~MainGame() {
 void MainGame::Build() {
     xButton_ = AddCloseButton(QStringLiteral("XButton"));
     minButton2_ = AddMinimiseButton(QStringLiteral("MinButton2"));
-    connect(xButton_, &PicCom::Click, this, [this] {
+    connect(xButton_, &ImageButton::Click, this, [this] {
         if (hooks_.leaveTable) hooks_.leaveTable();
     });
     BuildChart();
@@ -329,42 +329,42 @@ void MainGame::BuildPile() {
     takeCardLBL_->setAlignment(Qt::AlignCenter);
     takeCardLBL_->setFont(UiFont(12, true));
 
-    historyCMD_ = new PicCom(this);
+    historyCMD_ = new ImageButton(this);
     historyCMD_->setObjectName(QStringLiteral("HistoryCMD"));
-    connect(historyCMD_, &PicCom::Click, this, [this] {
+    connect(historyCMD_, &ImageButton::Click, this, [this] {
         history_->show();
         history_->raise();
     });
 
-    yourTurnLBL_ = new PicCom(this);
+    yourTurnLBL_ = new ImageButton(this);
     yourTurnLBL_->setObjectName(QStringLiteral("YourTurnLBL"));
 
-    endTurnCMD_ = new PicCom(this);
+    endTurnCMD_ = new ImageButton(this);
     endTurnCMD_->setObjectName(QStringLiteral("EndTurnCMD"));
-    connect(endTurnCMD_, &PicCom::Click, this, [this] { table_.EndRun(); });
+    connect(endTurnCMD_, &ImageButton::Click, this, [this] { table_.EndRun(); });
 
-    dealCMD_ = new PicCom(this);
+    dealCMD_ = new ImageButton(this);
     dealCMD_->setObjectName(QStringLiteral("DealCMD"));
-    connect(dealCMD_, &PicCom::Click, this, [this] { table_.Deal(); });
+    connect(dealCMD_, &ImageButton::Click, this, [this] { table_.Deal(); });
 
     colorChangerLBL_ = new QLabel(QStringLiteral("Color Changer"), this);
     colorChangerLBL_->setObjectName(QStringLiteral("ColorChangerLBL"));
     colorChangerLBL_->setAlignment(Qt::AlignCenter);
     colorChangerLBL_->setFont(UiFont(12, true));
     for (size_t i = 0; i < colorChangerCMD_.size(); ++i) {
-        colorChangerCMD_[i] = new PicCom(this);
+        colorChangerCMD_[i] = new ImageButton(this);
         colorChangerCMD_[i]->setObjectName(QStringLiteral("ColorChangerCMD%1").arg(i));
-        connect(colorChangerCMD_[i], &PicCom::Click, this,
+        connect(colorChangerCMD_[i], &ImageButton::Click, this,
                 [this, i] { table_.ChooseColor(static_cast<int>(i)); });
     }
 
-    creditsCMD_ = new PicCom(this);
+    creditsCMD_ = new ImageButton(this);
     creditsCMD_->setObjectName(QStringLiteral("CreditsCMD"));
-    connect(creditsCMD_, &PicCom::Click, this, [this] { OpenCredits(false); });
+    connect(creditsCMD_, &ImageButton::Click, this, [this] { OpenCredits(false); });
 
-    menuCMD_ = new PicCom(this);
+    menuCMD_ = new ImageButton(this);
     menuCMD_->setObjectName(QStringLiteral("MenuCMD"));
-    connect(menuCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::MenuCMD); });
+    connect(menuCMD_, &ImageButton::Click, this, [this] { PressMenu(MenuPress::MenuCMD); });
 }
 
 void MainGame::BuildHand() {
@@ -428,7 +428,7 @@ void MainGame::BuildMenu() {
     menuFrame_->hide();
 
     auto make = [this](const char* name) {
-        auto* b = new PicCom(menuFRM_);
+        auto* b = new ImageButton(menuFRM_);
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
@@ -441,36 +441,36 @@ void MainGame::BuildMenu() {
     kickMenuCMD_ = make("KickMenuCMD");
     closeMenuCMD_ = make("CloseMenuCMD");
 
-    connect(soundAndSkinCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::SoundAndSkinCMD); });
-    connect(addBotCMD_, &PicCom::Click, this, [this] {
+    connect(soundAndSkinCMD_, &ImageButton::Click, this, [this] { PressMenu(MenuPress::SoundAndSkinCMD); });
+    connect(addBotCMD_, &ImageButton::Click, this, [this] {
         if (hooks_.addBot) hooks_.addBot();
         PressMenu(MenuPress::AddBotCMD);
     });
-    connect(serverInfoCMD_, &PicCom::Click, this, [this] {
+    connect(serverInfoCMD_, &ImageButton::Click, this, [this] {
         const std::string text = hooks_.serverInfoText ? hooks_.serverInfoText() : std::string();
         ShowZoluMessage(this, MessageKind::Notice, std::string_view(text));
         PressMenu(MenuPress::ServerInfoCMD);
     });
-    connect(optionsCMD_, &PicCom::Click, this, [this] {
+    connect(optionsCMD_, &ImageButton::Click, this, [this] {
         if (hooks_.options) hooks_.options();
         PressMenu(MenuPress::OptionsCMD);
     });
-    connect(specCMD_, &PicCom::Click, this, [this] {
+    connect(specCMD_, &ImageButton::Click, this, [this] {
         if (hooks_.spectate) hooks_.spectate();
         PressMenu(MenuPress::SpecCMD);
     });
-    connect(unSpecCMD_, &PicCom::Click, this, [this] {
+    connect(unSpecCMD_, &ImageButton::Click, this, [this] {
         if (hooks_.unSpectate) hooks_.unSpectate();
         PressMenu(MenuPress::UnSpecCMD);
     });
-    connect(kickMenuCMD_, &PicCom::Click, this, [this] {
+    connect(kickMenuCMD_, &ImageButton::Click, this, [this] {
         PlaySound("Select Target");
         FillKickList();
         kickFRM_->show();
         kickFRM_->raise();
         PressMenu(MenuPress::KickMenuCMD);
     });
-    connect(closeMenuCMD_, &PicCom::Click, this, [this] { PressMenu(MenuPress::CloseMenuCMD); });
+    connect(closeMenuCMD_, &ImageButton::Click, this, [this] { PressMenu(MenuPress::CloseMenuCMD); });
 
     // Filled by the sound and skin menus; empty until then.
     soundAndSkinFRM_ = new MenuPanel(QStringLiteral("Sound and Skin Configurations"), this);
@@ -498,18 +498,18 @@ void MainGame::BuildKick() {
     banCHK_->setObjectName(QStringLiteral("BanCHK"));
     banCHK_->setFont(UiFont(12, true));
 
-    kickCMD_ = new PicCom(kickFRM_);
+    kickCMD_ = new ImageButton(kickFRM_);
     kickCMD_->setObjectName(QStringLiteral("KickCMD"));
-    connect(kickCMD_, &PicCom::Click, this, [this] {
+    connect(kickCMD_, &ImageButton::Click, this, [this] {
         const int entry = kickCoMBo_->currentIndex();
         if (entry <= 0 || !hooks_.kick) return;
         const QByteArray bytes = kickCoMBo_->itemData(entry).toByteArray();
         hooks_.kick(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), banCHK_->isChecked());
     });
 
-    closeKickCMD_ = new PicCom(kickFRM_);
+    closeKickCMD_ = new ImageButton(kickFRM_);
     closeKickCMD_->setObjectName(QStringLiteral("CloseKickCMD"));
-    connect(closeKickCMD_, &PicCom::Click, kickFRM_, &QWidget::hide);
+    connect(closeKickCMD_, &ImageButton::Click, kickFRM_, &QWidget::hide);
 }
 
 // ---- looks ------------------------------------------------------------------------
@@ -609,7 +609,7 @@ void MainGame::PaintLookPictures(int look, LookPictures& into) {
     text(kHistorySet, "History", L.historyButton.size());
 }
 
-PicCom* MainGame::SkinControl(int set) const {
+ImageButton* MainGame::SkinControl(int set) const {
     if (set >= kColorSet && set < kColorSet + 4)
         return colorChangerCMD_[static_cast<size_t>(set - kColorSet)];
     switch (set) {
@@ -673,7 +673,7 @@ void MainGame::PaintLook() {
     LookPictures pictures;
     PaintLookPictures(look_, pictures);
     for (const auto& [set, pics] : pictures.sets)
-        if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
+        if (ImageButton* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
     SetBackground(pictures.MainPic);
     normalPic_->setPixmap(pictures.ChatPic);
     for (QLabel* a : turnIMG_)
@@ -803,7 +803,7 @@ void MainGame::PlaceControls() {
     // The menu's buttons: two columns under its title, Close at the bottom.
     const int w = FrameSize(menuFRM_).width();
     const int half = (w - 24 - 8) / 2;
-    for (PicCom* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
+    for (ImageButton* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
                       kickMenuCMD_, kickCMD_, closeKickCMD_})
         b->resize(MenuButtonSize(L));
     closeMenuCMD_->resize(110, 28);
@@ -957,7 +957,7 @@ void MainGame::DrawButtons(const TableView& view) {
     takeCardLBL_->setText(QString::fromLatin1(view.takeCardCaption.c_str()));
     takeCardLBL_->setEnabled(view.takeCardEnabled);
     endTurnCMD_->SetEnabled(view.endTurnEnabled);
-    for (PicCom* b : colorChangerCMD_)
+    for (ImageButton* b : colorChangerCMD_)
         b->SetEnabled(view.colorButtonsEnabled);
     colorChangerLBL_->setEnabled(view.colorButtonsEnabled);
     yourTurnLBL_->SetEnabled(view.yourTurnLit);

@@ -30,7 +30,7 @@ class Cards;
 class CardPicture;
 class FilteredLineEdit;
 class History;
-class PicCom;
+class ImageButton;
 class Table;
 struct TableLayout;
 
@@ -97,7 +97,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     // the chat picture and the turn arrow.
     static void PaintLookPictures(int look, LookPictures& into);
     // The control that shows store set `set`, or null when it is not the table's.
-    PicCom* SkinControl(int set) const;
+    ImageButton* SkinControl(int set) const;
     // The cover's normal picture (NormalPic), the one the look change
     // exchanges as the chat picture; the cover shows it unless muted.
     QLabel* ChatPicture() const { return normalPic_; }
@@ -216,16 +216,16 @@ class MainGame : public FramelessWindow, public TableObserver {
     CardPicture* gameIMG_ = nullptr;
     CardPicture* takeCardIMG_ = nullptr;
     QLabel* takeCardLBL_ = nullptr;
-    PicCom* historyCMD_ = nullptr;
-    PicCom* yourTurnLBL_ = nullptr;
-    PicCom* endTurnCMD_ = nullptr;
-    PicCom* dealCMD_ = nullptr;
+    ImageButton* historyCMD_ = nullptr;
+    ImageButton* yourTurnLBL_ = nullptr;
+    ImageButton* endTurnCMD_ = nullptr;
+    ImageButton* dealCMD_ = nullptr;
     std::array<CardPicture*, 16> cardPic_{};
     QScrollBar* cardsScroll_ = nullptr;
-    std::array<PicCom*, 4> colorChangerCMD_{};
+    std::array<ImageButton*, 4> colorChangerCMD_{};
     QLabel* colorChangerLBL_ = nullptr;
-    PicCom* menuCMD_ = nullptr;
-    PicCom* creditsCMD_ = nullptr;
+    ImageButton* menuCMD_ = nullptr;
+    ImageButton* creditsCMD_ = nullptr;
     QLabel* chatPicture_ = nullptr; // RN8WChat
     QLabel* normalPic_ = nullptr;   // hidden holders of its two pictures
     QLabel* mutePic_ = nullptr;
@@ -236,20 +236,20 @@ class MainGame : public FramelessWindow, public TableObserver {
     MenuState menus_;
     QFrame* menuFRM_ = nullptr;
     QWidget* menuFrame_ = nullptr; // MenuFrame, look 2's picture around MenuFRM
-    PicCom* soundAndSkinCMD_ = nullptr;
-    PicCom* addBotCMD_ = nullptr;
-    PicCom* serverInfoCMD_ = nullptr;
-    PicCom* optionsCMD_ = nullptr;
-    PicCom* specCMD_ = nullptr;
-    PicCom* unSpecCMD_ = nullptr;
-    PicCom* kickMenuCMD_ = nullptr;
-    PicCom* closeMenuCMD_ = nullptr;
+    ImageButton* soundAndSkinCMD_ = nullptr;
+    ImageButton* addBotCMD_ = nullptr;
+    ImageButton* serverInfoCMD_ = nullptr;
+    ImageButton* optionsCMD_ = nullptr;
+    ImageButton* specCMD_ = nullptr;
+    ImageButton* unSpecCMD_ = nullptr;
+    ImageButton* kickMenuCMD_ = nullptr;
+    ImageButton* closeMenuCMD_ = nullptr;
 
     QFrame* kickFRM_ = nullptr;
     QComboBox* kickCoMBo_ = nullptr;
     QCheckBox* banCHK_ = nullptr;
-    PicCom* kickCMD_ = nullptr;
-    PicCom* closeKickCMD_ = nullptr;
+    ImageButton* kickCMD_ = nullptr;
+    ImageButton* closeKickCMD_ = nullptr;
 
     QFrame* soundAndSkinFRM_ = nullptr;
     QFrame* soundFRM_ = nullptr;
@@ -260,8 +260,8 @@ class MainGame : public FramelessWindow, public TableObserver {
     QSize FrameSize(const QFrame* frame) const;
     void PlaceChatDirection();
 
-    PicCom* xButton_ = nullptr;
-    PicCom* minButton2_ = nullptr;
+    ImageButton* xButton_ = nullptr;
+    ImageButton* minButton2_ = nullptr;
 };
 
 } // namespace zolu

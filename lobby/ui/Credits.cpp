@@ -1,6 +1,6 @@
 #include "lobby/ui/Credits.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QFrame>
@@ -186,14 +186,14 @@ Credits::Credits(int look, const QPixmap& background, QWidget* parent) : Framele
     look_ = look == 2 ? 2 : 1;
     SetBackground(background);
 
-    picCom1_ = new PicCom(this);
-    picCom1_->setObjectName(QStringLiteral("PicCom1"));
-    picCom1_->resize(kButtonSize);
-    picCom2_ = new PicCom(this);
-    picCom2_->setObjectName(QStringLiteral("PicCom2"));
-    picCom2_->setGeometry(QRect(kPicCom2At, kButtonSize));
-    connect(picCom1_, &PicCom::Click, this, &QObject::deleteLater);
-    connect(picCom2_, &PicCom::Click, this, &QWidget::hide);
+    imageButton1_ = new ImageButton(this);
+    imageButton1_->setObjectName(QStringLiteral("ImageButton1"));
+    imageButton1_->resize(kButtonSize);
+    imageButton2_ = new ImageButton(this);
+    imageButton2_->setObjectName(QStringLiteral("ImageButton2"));
+    imageButton2_->setGeometry(QRect(kImageButton2At, kButtonSize));
+    connect(imageButton1_, &ImageButton::Click, this, &QObject::deleteLater);
+    connect(imageButton2_, &ImageButton::Click, this, &QWidget::hide);
 
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
@@ -206,17 +206,17 @@ Credits::Credits(int look, const QPixmap& background, QWidget* parent) : Framele
     frame1_->hide();
 
     // The look's own first choice of button until a preparation says otherwise.
-    picCom1_->setVisible(look_ == 1);
-    picCom2_->setVisible(look_ == 2);
+    imageButton1_->setVisible(look_ == 1);
+    imageButton2_->setVisible(look_ == 2);
     setFixedSize(SizeOf(look_));
     SetNewSizes(look_);
 }
 
 void Credits::PaintButtons(int look) {
     const art::ButtonPictures close = art::TextButton(look, QStringLiteral("Close"), kButtonSize);
-    picCom1_->SetPictures(close.up, close.down, close.dis);
+    imageButton1_->SetPictures(close.up, close.down, close.dis);
     const art::ButtonPictures ok = art::TextButton(look, QStringLiteral("OK"), kButtonSize);
-    picCom2_->SetPictures(ok.up, ok.down, ok.dis);
+    imageButton2_->SetPictures(ok.up, ok.down, ok.dis);
 }
 
 void Credits::SetNewSizes(int look) {
@@ -235,20 +235,20 @@ void Credits::SetNewSizes(int look) {
                    : QStringLiteral("QFrame#Frame1 { background: rgba(30, 14, 90, 200);"
                                     " border: 1px solid rgb(232, 193, 90); border-radius: 8px; }"));
     image1_->setGeometry(frame1_->rect());
-    picCom1_->move(picCom1_->x(), size.height() - kButtonSize.height() - kButtonBottomGap);
-    CentrePicCom1();
+    imageButton1_->move(imageButton1_->x(), size.height() - kButtonSize.height() - kButtonBottomGap);
+    CentreImageButton1();
     PlaceTitleButtons();
 }
 
 void Credits::UnShowVuzar(int look) {
     look_ = look == 2 ? 2 : 1;
     if (look_ == 1) {
-        picCom1_->show();
-        picCom2_->hide();
+        imageButton1_->show();
+        imageButton2_->hide();
     } else {
-        picCom2_->move(kPicCom2At);
-        picCom2_->show();
-        picCom1_->hide();
+        imageButton2_->move(kImageButton2At);
+        imageButton2_->show();
+        imageButton1_->hide();
     }
     frame1_->hide();
     SetNewSizes(look_); // the look's width, now that the hidden picture is gone
@@ -257,11 +257,11 @@ void Credits::UnShowVuzar(int look) {
 void Credits::ShowVuzar() {
     frame1_->show();
     setFixedWidth(kVuzarWidth);
-    CentrePicCom1();
+    CentreImageButton1();
 }
 
-void Credits::CentrePicCom1() {
-    picCom1_->move(width() / 2 - picCom1_->width() / 2, picCom1_->y());
+void Credits::CentreImageButton1() {
+    imageButton1_->move(width() / 2 - imageButton1_->width() / 2, imageButton1_->y());
 }
 
 // ---- the opener ------------------------------------------------------------------------

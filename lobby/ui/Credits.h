@@ -13,11 +13,11 @@ class QLabel;
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // "ZOLU - Credits": the program's credits picture, and beside it a hidden
-// picture that only the chat command "/vuzar" uncovers. PicCom1 destroys the
-// window, PicCom2 only hides it. Which of the two shows depends on the look.
+// picture that only the chat command "/vuzar" uncovers. ImageButton1 destroys the
+// window, ImageButton2 only hides it. Which of the two shows depends on the look.
 class Credits : public FramelessWindow {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ class Credits : public FramelessWindow {
     // Sizes in pixels (15 twips to the pixel).
     static QSize SizeOf(int look);          // look 1: 460 x 520, look 2: 567 x 454
     static constexpr int kVuzarWidth = 662; // with the hidden picture shown
-    static constexpr QPoint kPicCom2At{464, 400};
+    static constexpr QPoint kImageButton2At{464, 400};
 
     // The credits picture of a look, the size of SizeOf(look).
     static QPixmap BackgroundOf(int look);
@@ -43,18 +43,18 @@ class Credits : public FramelessWindow {
     // does its width unless the hidden picture shows.
     void SetNewSizes(int look);
 
-    PicCom* PicCom1() const { return picCom1_; }
-    PicCom* PicCom2() const { return picCom2_; }
+    ImageButton* ImageButton1() const { return imageButton1_; }
+    ImageButton* ImageButton2() const { return imageButton2_; }
     QFrame* Frame1() const { return frame1_; }
     QLabel* Image1() const { return image1_; }
 
   private:
-    void CentrePicCom1();
+    void CentreImageButton1();
     void PaintButtons(int look);
 
     int look_ = 1;
-    PicCom* picCom1_ = nullptr;
-    PicCom* picCom2_ = nullptr;
+    ImageButton* imageButton1_ = nullptr;
+    ImageButton* imageButton2_ = nullptr;
     QFrame* frame1_ = nullptr;
     QLabel* image1_ = nullptr;
 };

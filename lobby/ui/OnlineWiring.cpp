@@ -54,7 +54,7 @@ class OnlineWiring::GameTarget final : public OptionsTarget {
 
   private:
     // The manager is made afresh on every return to the lobby: ask each time.
-    ConFRM& Con() const { return online_.session_.Con(); }
+    ConnectionManager& Con() const { return online_.session_.Con(); }
 
     OnlineWiring& online_;
 };
@@ -80,7 +80,7 @@ OnlineWiring::~OnlineWiring() {
 
 PublishSnapshot OnlineWiring::Snapshot() const {
     PublishSnapshot game;
-    const ConFRM& con = session_.Con();
+    const ConnectionManager& con = session_.Con();
     const Table& table = session_.GetTable();
     game.Hosting = con.AmIHosting();
     game.PublishGame = config_.Options.PublishGame;

@@ -1,6 +1,6 @@
 #include "lobby/ui/PreGame.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/ui/LobbyArt.h"
@@ -152,7 +152,7 @@ void PreGame::BuildControls() {
     connect(ipList_, &QListWidget::itemDoubleClicked, this, &PreGame::CopyIPEntry);
 
     const auto makeButton = [this](const char* name) {
-        auto* button = new PicCom(this);
+        auto* button = new ImageButton(this);
         button->setObjectName(QString::fromLatin1(name));
         return button;
     };
@@ -161,13 +161,13 @@ void PreGame::BuildControls() {
     disconnectCMD_ = makeButton("DisconnectCMD");
     optionsCMD_ = makeButton("OptionsCMD");
     connectionOptionsCMD_ = makeButton("ConnectionOptionsCMD");
-    connect(hostCMD_, &PicCom::Click, this, &PreGame::HostCMDClick);
-    connect(connectCMD_, &PicCom::Click, this, &PreGame::ConnectCMDClick);
-    connect(disconnectCMD_, &PicCom::Click, this, &PreGame::DisconnectCMDClick);
-    connect(optionsCMD_, &PicCom::Click, this, [this] {
+    connect(hostCMD_, &ImageButton::Click, this, &PreGame::HostCMDClick);
+    connect(connectCMD_, &ImageButton::Click, this, &PreGame::ConnectCMDClick);
+    connect(disconnectCMD_, &ImageButton::Click, this, &PreGame::DisconnectCMDClick);
+    connect(optionsCMD_, &ImageButton::Click, this, [this] {
         if (peers_.openOptions) peers_.openOptions(false);
     });
-    connect(connectionOptionsCMD_, &PicCom::Click, this, [this] {
+    connect(connectionOptionsCMD_, &ImageButton::Click, this, [this] {
         if (peers_.openOptions) peers_.openOptions(true);
     });
 
@@ -175,9 +175,9 @@ void PreGame::BuildControls() {
     pictureHolders_ = new QWidget(this);
     pictureHolders_->setObjectName(QStringLiteral("PictureHolders"));
     pictureHolders_->hide();
-    disconnectButton_ = new PicCom(pictureHolders_);
+    disconnectButton_ = new ImageButton(pictureHolders_);
     disconnectButton_->setObjectName(QStringLiteral("DisconnectButton"));
-    cancelButton_ = new PicCom(pictureHolders_);
+    cancelButton_ = new ImageButton(pictureHolders_);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
 
     // Outside the visible area: somewhere for the keyboard focus to go.
@@ -195,7 +195,7 @@ void PreGame::BuildControls() {
 
     xButton_ = AddCloseButton(QStringLiteral("XButton"));
     minButton_ = AddMinimiseButton(QStringLiteral("MinButton2"));
-    connect(xButton_, &PicCom::Click, this, &PreGame::XButtonClick);
+    connect(xButton_, &ImageButton::Click, this, &PreGame::XButtonClick);
 
     SetStatus(kDisconnected, kRed);
     disconnectCMD_->SetEnabled(false);
@@ -254,7 +254,7 @@ void PreGame::PaintLookPictures(int look, LookPictures& into) {
     text(kCancelButtonSet, QStringLiteral("Cancel"), l.disconnect);
 }
 
-PicCom* PreGame::SkinControl(int set) const {
+ImageButton* PreGame::SkinControl(int set) const {
     switch (set) {
     case kConnectSet:
         return connectCMD_;
@@ -293,8 +293,8 @@ void PreGame::PaintPictures() {
     LookPictures pictures;
     PaintLookPictures(look_, pictures);
     for (const auto& [set, pics] : pictures.sets)
-        if (PicCom* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
-    PicCom::SetPics(*disconnectCMD_, cancelPicturesShown_ ? *cancelButton_ : *disconnectButton_);
+        if (ImageButton* control = SkinControl(set)) control->SetPictures(pics.up, pics.down, pics.dis);
+    ImageButton::SetPics(*disconnectCMD_, cancelPicturesShown_ ? *cancelButton_ : *disconnectButton_);
     SetBackground(pictures.PrePic);
     newsBox_->PageGathering()->setPixmap(pictures.GatheringPic);
     newsBox_->ForumGathering()->setPixmap(pictures.GatheringPic);
@@ -421,7 +421,7 @@ void PreGame::UnlockConnectionFields() {
 
 void PreGame::ResetConnection() {
     session_.ResetTransport();
-    PicCom::SetPics(*disconnectCMD_, *disconnectButton_);
+    ImageButton::SetPics(*disconnectCMD_, *disconnectButton_);
     cancelPicturesShown_ = false;
     UnlockConnectionFields();
     SetStatus(kDisconnected, kRed);
@@ -432,12 +432,12 @@ void PreGame::ResetConnection() {
 void PreGame::HostCMDClick() {
     const std::string name = config_.Lobby.UserName;
     if (name.empty() || locked_) return;
-    ConFRM& con = session_.Con();
+    ConnectionManager& con = session_.Con();
     if (con.host(name) == 0) {
         ShowZoluMessage(this, MessageKind::Refusal, kCannotHost);
         return;
     }
-    PicCom::SetPics(*disconnectCMD_, *cancelButton_);
+    ImageButton::SetPics(*disconnectCMD_, *cancelButton_);
     cancelPicturesShown_ = true;
     LockConnectionFields();
     SetStatus(kListening, kYellow);
@@ -539,15 +539,15 @@ void PreGame::SetZOLUForumaddress(const std::string& address) {
     newsBox_->SetZOLUForumaddress(address);
 }
 
-PicCom* PreGame::ZOLUPAGECMD() const {
+ImageButton* PreGame::ZOLUPAGECMD() const {
     return newsBox_->ZOLUPAGECMD();
 }
 
-PicCom* PreGame::ZOLUFORUMCMD() const {
+ImageButton* PreGame::ZOLUFORUMCMD() const {
     return newsBox_->ZOLUFORUMCMD();
 }
 
-PicCom* PreGame::ReloadNewsCMD() const {
+ImageButton* PreGame::ReloadNewsCMD() const {
     return newsBox_->ReloadNewsCMD();
 }
 

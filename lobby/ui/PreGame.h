@@ -26,7 +26,7 @@ namespace zolu {
 
 class FilteredLineEdit;
 class NewsBox;
-class PicCom;
+class ImageButton;
 class SearchPanel;
 
 // The other windows and services the lobby calls. Each is optional: an unset
@@ -114,7 +114,7 @@ class PreGame : public FramelessWindow, public LobbyLink {
     // and the gathering picture.
     static void PaintLookPictures(int look, LookPictures& into);
     // The control that shows store set `set`, or null when it is not the lobby's.
-    PicCom* SkinControl(int set) const;
+    ImageButton* SkinControl(int set) const;
     // While hosting starts DisconnectCMD shows CancelButton's pictures.
     bool ShowsCancelPictures() const { return cancelPicturesShown_; }
 
@@ -139,21 +139,21 @@ class PreGame : public FramelessWindow, public LobbyLink {
     QLabel* ConnectionStatus() const { return status_; }
     QColor StatusColor() const { return statusColor_; }
     QListWidget* IPList() const { return ipList_; }
-    PicCom* HostCMD() const { return hostCMD_; }
-    PicCom* ConnectCMD() const { return connectCMD_; }
-    PicCom* DisconnectCMD() const { return disconnectCMD_; }
-    PicCom* OptionsCMD() const { return optionsCMD_; }
-    PicCom* ConnectionOptionsCMD() const { return connectionOptionsCMD_; }
-    PicCom* DisconnectButton() const { return disconnectButton_; }
-    PicCom* CancelButton() const { return cancelButton_; }
-    PicCom* ZOLUPAGECMD() const;
-    PicCom* ZOLUFORUMCMD() const;
-    PicCom* ReloadNewsCMD() const;
-    PicCom* XButton() const { return xButton_; }
+    ImageButton* HostCMD() const { return hostCMD_; }
+    ImageButton* ConnectCMD() const { return connectCMD_; }
+    ImageButton* DisconnectCMD() const { return disconnectCMD_; }
+    ImageButton* OptionsCMD() const { return optionsCMD_; }
+    ImageButton* ConnectionOptionsCMD() const { return connectionOptionsCMD_; }
+    ImageButton* DisconnectButton() const { return disconnectButton_; }
+    ImageButton* CancelButton() const { return cancelButton_; }
+    ImageButton* ZOLUPAGECMD() const;
+    ImageButton* ZOLUFORUMCMD() const;
+    ImageButton* ReloadNewsCMD() const;
+    ImageButton* XButton() const { return xButton_; }
     QPlainTextEdit* NewsTXT() const;
     NewsBox* News() const { return newsBox_; }
     SearchPanel* GameSearch() const { return searchPanel_; }
-    PicCom* MinButton2() const { return minButton_; }
+    ImageButton* MinButton2() const { return minButton_; }
     QLabel* PageGathering() const;
     QLabel* ForumGathering() const;
     QLabel* VersionLBL() const { return version_; }
@@ -191,20 +191,20 @@ class PreGame : public FramelessWindow, public LobbyLink {
     FilteredLineEdit* ipText_ = nullptr;
     QLabel* status_ = nullptr;
     QListWidget* ipList_ = nullptr;
-    PicCom* hostCMD_ = nullptr;
-    PicCom* connectCMD_ = nullptr;
-    PicCom* disconnectCMD_ = nullptr;
-    PicCom* optionsCMD_ = nullptr;
-    PicCom* connectionOptionsCMD_ = nullptr;
+    ImageButton* hostCMD_ = nullptr;
+    ImageButton* connectCMD_ = nullptr;
+    ImageButton* disconnectCMD_ = nullptr;
+    ImageButton* optionsCMD_ = nullptr;
+    ImageButton* connectionOptionsCMD_ = nullptr;
     QWidget* pictureHolders_ = nullptr; // hidden: only keeps picture sets
-    PicCom* disconnectButton_ = nullptr;
-    PicCom* cancelButton_ = nullptr;
+    ImageButton* disconnectButton_ = nullptr;
+    ImageButton* cancelButton_ = nullptr;
     QPushButton* focusGrabber_ = nullptr;
     NewsBox* newsBox_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
     QLabel* version_ = nullptr;
-    PicCom* xButton_ = nullptr;
-    PicCom* minButton_ = nullptr;
+    ImageButton* xButton_ = nullptr;
+    ImageButton* minButton_ = nullptr;
 };
 
 } // namespace zolu

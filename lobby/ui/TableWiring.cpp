@@ -1,6 +1,6 @@
 #include "lobby/ui/TableWiring.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ClientHandler.h"
 #include "game/HostHandler.h"
 #include "game/sound/RandomPick.h"
@@ -54,17 +54,17 @@ void TableWiring::BuildMenus() {
     window_.FillFrame(window_.SoundFrame(), soundMenu_);
     window_.FillFrame(window_.SkinsFrame(), skinMenu_);
 
-    connect(soundAndSkin_->SoundMenuCMD(), &PicCom::Click, this, [this] {
+    connect(soundAndSkin_->SoundMenuCMD(), &ImageButton::Click, this, [this] {
         soundMenu_->ShowSwitches(); // Configs.ini may have changed them since
         window_.PressMenu(MenuPress::SoundMenuCMD);
     });
-    connect(soundAndSkin_->SkinMenuCMD(), &PicCom::Click, this, [this] {
+    connect(soundAndSkin_->SkinMenuCMD(), &ImageButton::Click, this, [this] {
         // Listed on first use: by then the lobby has looked for the skin folders.
         if (!skinsListed_) skinMenu_->FillSkinList();
         skinsListed_ = true;
         window_.PressMenu(MenuPress::SkinMenuCMD);
     });
-    connect(soundAndSkin_->CloseSoundAndSkin(), &PicCom::Click, this,
+    connect(soundAndSkin_->CloseSoundAndSkin(), &ImageButton::Click, this,
             [this] { window_.PressMenu(MenuPress::CloseSoundAndSkin); });
     connect(soundMenu_, &SoundMenu::CloseClicked, this,
             [this] { window_.PressMenu(MenuPress::CloseMusicCMD); });
@@ -107,9 +107,9 @@ void TableWiring::JoinLooks(WholeSkin& looks) {
     constexpr int kCloseSkinsSet = 30;
     const auto close = [](int look) { return art::CloseButton(look); };
     for (const auto& [set, panel, button] :
-         {std::tuple<int, MenuPanel*, PicCom*>{kCloseMusicSet, soundMenu_.data(),
+         {std::tuple<int, MenuPanel*, ImageButton*>{kCloseMusicSet, soundMenu_.data(),
                                                soundMenu_->CloseMusicCMD()},
-          std::tuple<int, MenuPanel*, PicCom*>{kCloseSkinsSet, skinMenu_.data(),
+          std::tuple<int, MenuPanel*, ImageButton*>{kCloseSkinsSet, skinMenu_.data(),
                                                skinMenu_->CloseSkinsCMD()}}) {
         // The panel painted the look shown; a store made later keeps the other.
         panel->HandPicturesToLookChange(button);

@@ -1,7 +1,7 @@
 #include "lobby/ui/WholeSkin.h"
 
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
@@ -61,7 +61,7 @@ NewSkin* WholeSkin::Store() const {
     return store_.get();
 }
 
-void WholeSkin::AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint) {
+void WholeSkin::AddButton(int set, ImageButton* control, std::function<art::ButtonPictures(int look)> paint) {
     // Joining while a store exists: the store gets this set of the look it keeps.
     if (store_ && paint) {
         const art::ButtonPictures kept = paint(shown_ == 2 ? 1 : 2);
@@ -80,11 +80,11 @@ void WholeSkin::AddFollower(std::function<void(int16_t look)> follower) {
     followers_.push_back(std::move(follower));
 }
 
-PicCom* WholeSkin::ControlOf(int set) const {
+ImageButton* WholeSkin::ControlOf(int set) const {
     if (windows_.lobby)
-        if (PicCom* control = windows_.lobby->SkinControl(set)) return control;
+        if (ImageButton* control = windows_.lobby->SkinControl(set)) return control;
     if (windows_.table)
-        if (PicCom* control = windows_.table->SkinControl(set)) return control;
+        if (ImageButton* control = windows_.table->SkinControl(set)) return control;
     for (const Extra& extra : extras_)
         if (extra.set == set && extra.control) return extra.control;
     return nullptr;
@@ -127,7 +127,7 @@ void WholeSkin::ExchangePictures(NewSkin& store) {
     if (cancelShown) NewSkin::ChangeButtonPics(*lobby->DisconnectCMD(), *lobby->DisconnectButton());
 
     for (int set = 1; set <= NewSkin::kSets; ++set)
-        if (PicCom* control = ControlOf(set)) store.SwipButtons(store.SkinButton(set), *control);
+        if (ImageButton* control = ControlOf(set)) store.SwipButtons(store.SkinButton(set), *control);
 
     if (lobby) {
         if (cancelShown) NewSkin::ChangeButtonPics(*lobby->DisconnectCMD(), *lobby->CancelButton());
@@ -159,7 +159,7 @@ void WholeSkin::ExchangePictures(NewSkin& store) {
         SwapBackground(store, *windows_.history, store.HistoryPic);
         // The history's close button has no store set: the other look's
         // pictures wait here, painted the first time they are needed.
-        PicCom& close = *windows_.history->CloseHistoryCMD();
+        ImageButton& close = *windows_.history->CloseHistoryCMD();
         const art::ButtonPictures incoming = historyClose_.value_or(art::CloseButton(shown_ == 2 ? 1 : 2));
         historyClose_ = art::ButtonPictures{close.PicUp(), close.PicDown(), close.PicDis()};
         close.SetPictures(incoming.up, incoming.down, incoming.dis);

@@ -20,7 +20,7 @@ class CreditsOpener;
 class FramelessWindow;
 class History;
 class MainGame;
-class PicCom;
+class ImageButton;
 class PreGame;
 struct GameSettings;
 struct TableWideValues;
@@ -57,7 +57,7 @@ class WholeSkin {
     // A button of another part (the search panel's, for instance) that shows
     // store set `set`, with what it paints for a look. It must show the shown
     // look's pictures when added; a store that exists then takes the other look's.
-    void AddButton(int set, PicCom* control, std::function<art::ButtonPictures(int look)> paint);
+    void AddButton(int set, ImageButton* control, std::function<art::ButtonPictures(int look)> paint);
     // A window whose background is a store picture it does not paint itself
     // (the options dialog): `picture` paints a look's picture, `shown` answers
     // the one shown, `apply` shows one. The same rule as for AddButton.
@@ -77,7 +77,7 @@ class WholeSkin {
     bool ChangeFromMenu(int16_t n);
 
     // The control that shows store set `set`, or null when this build has none.
-    PicCom* ControlOf(int set) const;
+    ImageButton* ControlOf(int set) const;
     // Every picture of look n as the store holds it when it keeps that look.
     LookPictures PicturesOf(int look) const;
 
@@ -91,7 +91,7 @@ class WholeSkin {
   private:
     struct Extra {
         int set;
-        QPointer<PicCom> control;
+        QPointer<ImageButton> control;
         std::function<art::ButtonPictures(int)> paint;
     };
     struct Background {

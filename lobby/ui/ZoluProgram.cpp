@@ -397,7 +397,7 @@ void ZoluProgram::UnloadWindows() {
     };
     unloads.FindGames = [this] { online_->UnloadFindGames(); };
     unloads.Options = [this] { online_->UnloadOptions(); };
-    unloads.ConFRM = [this] {
+    unloads.ConnectionManager = [this] {
         session_->SayGoodbye();
         session_->Con().CancelHost();
         session_->Con().ResetAll();

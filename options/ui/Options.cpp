@@ -1,6 +1,6 @@
 #include "options/ui/Options.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "ui/WindowArt.h"
@@ -108,7 +108,7 @@ Options::Options(OptionsController& controller, QWidget* parent)
     caption_->setFont(bold);
     minimiseButton_ = AddMinimiseButton(QStringLiteral("MinButton"));
     closeButton_ = AddCloseButton(QStringLiteral("XButton"));
-    connect(closeButton_, &PicCom::Click, this, [this] { controller_.CancelCMD(); });
+    connect(closeButton_, &ImageButton::Click, this, [this] { controller_.CancelCMD(); });
     body_ = new QWidget(this);
     body_->setObjectName(QStringLiteral("Body"));
     auto* titleRow = new QHBoxLayout;
@@ -129,11 +129,11 @@ Options::Options(OptionsController& controller, QWidget* parent)
     for (QWidget* page : pages_)
         panels_->addWidget(page);
 
-    ok_ = new PicCom(body_);
+    ok_ = new ImageButton(body_);
     ok_->setObjectName(QStringLiteral("OKCMD"));
-    cancel_ = new PicCom(body_);
+    cancel_ = new ImageButton(body_);
     cancel_->setObjectName(QStringLiteral("CancelCMD"));
-    for (PicCom* button : {ok_, cancel_})
+    for (ImageButton* button : {ok_, cancel_})
         button->setFixedSize(kOkSize);
     okRow_ = new QHBoxLayout;
     okRow_->setSpacing(8);
@@ -144,8 +144,8 @@ Options::Options(OptionsController& controller, QWidget* parent)
     body->addWidget(panels_, 1);
     body->addLayout(okRow_);
 
-    connect(ok_, &PicCom::Click, this, [this] { controller_.OKCMD(); });
-    connect(cancel_, &PicCom::Click, this, [this] { controller_.CancelCMD(); });
+    connect(ok_, &ImageButton::Click, this, [this] { controller_.OKCMD(); });
+    connect(cancel_, &ImageButton::Click, this, [this] { controller_.CancelCMD(); });
 
     SetLook(1);
     controller_.SetView(this);

@@ -23,7 +23,7 @@ class QStackedWidget;
 namespace zolu {
 
 class FilteredLineEdit;
-class PicCom;
+class ImageButton;
 
 // The options dialog's window. It shows what its controller holds and hands
 // every edit and click to it; whether it is shown is the controller's call too
@@ -46,8 +46,8 @@ class Options : public FramelessWindow, public OptionsView {
     static constexpr QSize kOkSize{96, 28};
     static art::ButtonPictures OKPictures(int look);
     static art::ButtonPictures CancelPictures(int look);
-    PicCom* OKCMD() const { return ok_; }
-    PicCom* CancelCMD() const { return cancel_; }
+    ImageButton* OKCMD() const { return ok_; }
+    ImageButton* CancelCMD() const { return cancel_; }
 
     // The background picture of a look, at the window's size.
     QPixmap PaintPicture(int look) const;
@@ -84,8 +84,8 @@ class Options : public FramelessWindow, public OptionsView {
 
     QLabel* caption_ = nullptr;
     QWidget* body_ = nullptr; // everything below the title strip
-    PicCom* closeButton_ = nullptr;
-    PicCom* minimiseButton_ = nullptr;
+    ImageButton* closeButton_ = nullptr;
+    ImageButton* minimiseButton_ = nullptr;
 
     QStackedWidget* panels_ = nullptr;
     std::array<QWidget*, 4> pages_{};           // by OptionsPanel
@@ -98,8 +98,8 @@ class Options : public FramelessWindow, public OptionsView {
     QGroupBox* proxySettings_ = nullptr;
     QListWidget* ipList_ = nullptr;
     QListWidget* banList_ = nullptr;
-    PicCom* ok_ = nullptr;
-    PicCom* cancel_ = nullptr;
+    ImageButton* ok_ = nullptr;
+    ImageButton* cancel_ = nullptr;
     QHBoxLayout* okRow_ = nullptr;
 };
 

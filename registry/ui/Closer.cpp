@@ -1,6 +1,6 @@
 #include "registry/ui/Closer.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QLabel>
@@ -8,7 +8,7 @@
 namespace zolu {
 
 void UnloadAllWindows(const WindowUnloads& u) {
-    for (const auto* step : {&u.Credits, &u.History, &u.BotFRM, &u.FindGames, &u.Options, &u.ConFRM, &u.IPFRM,
+    for (const auto* step : {&u.Credits, &u.History, &u.BotMind, &u.FindGames, &u.Options, &u.ConnectionManager, &u.IPFRM,
                              &u.MainGame, &u.PreGame, &u.SList, &u.NewSkin, &u.Closer})
         if (*step) (*step)();
 }
@@ -43,7 +43,7 @@ Closer::Closer(std::function<bool()> unpublishDone, std::function<void()> unload
     textPalette.setColor(QPalette::WindowText, colors.text);
     label2_->setPalette(textPalette);
 
-    command1_ = new PicCom(this);
+    command1_ = new ImageButton(this);
     command1_->setObjectName("Command1");
     const QSize buttonSize(120, 30);
     const art::ButtonPictures pictures = art::TextButton(look, "CLOSE ZOLU", buttonSize);
@@ -51,7 +51,7 @@ Closer::Closer(std::function<bool()> unpublishDone, std::function<void()> unload
     command1_->setGeometry((kSize.width() - buttonSize.width()) / 2,
                            kSize.height() - buttonSize.height() - 14, buttonSize.width(),
                            buttonSize.height());
-    connect(command1_, &PicCom::Click, this, &Closer::Command1Click);
+    connect(command1_, &ImageButton::Click, this, &Closer::Command1Click);
 
     timer1_.setInterval(intervals.Timer1);
     timer2_.setInterval(intervals.Timer2);

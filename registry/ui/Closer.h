@@ -11,14 +11,14 @@ class QLabel;
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // How the program comes down, window by window. Unloading the connection
 // manager closes every socket, so the registry client and everything that
 // still sends go first; the shutdown window itself goes last. A step left
 // empty is skipped.
 struct WindowUnloads {
-    std::function<void()> Credits, History, BotFRM, FindGames, Options, ConFRM, IPFRM, MainGame, PreGame,
+    std::function<void()> Credits, History, BotMind, FindGames, Options, ConnectionManager, IPFRM, MainGame, PreGame,
         SList, NewSkin, Closer;
 };
 void UnloadAllWindows(const WindowUnloads& unloads);
@@ -50,7 +50,7 @@ class Closer : public FramelessWindow {
 
     QLabel* Label1() const { return label1_; }
     QLabel* Label2() const { return label2_; }
-    PicCom* Command1() const { return command1_; }
+    ImageButton* Command1() const { return command1_; }
     QTimer& Timer1() { return timer1_; }
     QTimer& Timer2() { return timer2_; }
 
@@ -65,7 +65,7 @@ class Closer : public FramelessWindow {
     std::function<void()> unloadAll_;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
-    PicCom* command1_ = nullptr;
+    ImageButton* command1_ = nullptr;
     QTimer timer1_;
     QTimer timer2_;
     bool unloaded_ = false;

@@ -1,6 +1,6 @@
 #include "registry/ui/NewsBox.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "ui/Messages.h"
 #include "ui/NewsArt.h"
@@ -19,7 +19,7 @@ namespace zolu {
 
 namespace {
 
-void Apply(PicCom& button, const art::ButtonPictures& pictures) {
+void Apply(ImageButton& button, const art::ButtonPictures& pictures) {
     button.SetPictures(pictures.up, pictures.down, pictures.dis);
 }
 
@@ -49,7 +49,7 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
     newsTXT_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const auto makeButton = [this](const char* name, QSize size) {
-        auto* button = new PicCom(this);
+        auto* button = new ImageButton(this);
         button->setObjectName(name);
         button->setFixedSize(size);
         return button;
@@ -59,9 +59,9 @@ NewsBox::NewsBox(QWidget* parent, UrlOpener openUrl) : QWidget(parent), openUrl_
     Apply(*reloadNewsCMD_, art::ReloadButton(kReloadSize));
     zoluPageCMD_ = makeButton("ZOLUPAGECMD", buttonSize_);
     zoluForumCMD_ = makeButton("ZOLUFORUMCMD", buttonSize_);
-    connect(reloadNewsCMD_, &PicCom::Click, this, &NewsBox::ReloadNews);
-    connect(zoluPageCMD_, &PicCom::Click, this, &NewsBox::OpenPage);
-    connect(zoluForumCMD_, &PicCom::Click, this, &NewsBox::OpenForum);
+    connect(reloadNewsCMD_, &ImageButton::Click, this, &NewsBox::ReloadNews);
+    connect(zoluPageCMD_, &ImageButton::Click, this, &NewsBox::OpenPage);
+    connect(zoluForumCMD_, &ImageButton::Click, this, &NewsBox::OpenForum);
 
     pageGathering_ = new QLabel(this);
     pageGathering_->setObjectName("PageGathering");
@@ -179,7 +179,7 @@ void NewsBox::ShowNews(const News& news) {
     SetNewsText(news.Text);
 }
 
-void NewsBox::ShowAddressButton(PicCom& button, QLabel& gathering, const std::string& address) {
+void NewsBox::ShowAddressButton(ImageButton& button, QLabel& gathering, const std::string& address) {
     gathering.hide();
     button.show();
     button.SetEnabled(!address.empty());

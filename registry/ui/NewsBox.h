@@ -15,7 +15,7 @@ class QPlainTextEdit;
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 inline constexpr std::string_view kNewsConnecting = "Connecting to server...";
 inline constexpr std::string_view kNewsError =
@@ -69,9 +69,9 @@ class NewsBox : public QWidget {
     void OpenForum();
 
     QPlainTextEdit* NewsTXT() const { return newsTXT_; }
-    PicCom* ReloadNewsCMD() const { return reloadNewsCMD_; }
-    PicCom* ZOLUPAGECMD() const { return zoluPageCMD_; }
-    PicCom* ZOLUFORUMCMD() const { return zoluForumCMD_; }
+    ImageButton* ReloadNewsCMD() const { return reloadNewsCMD_; }
+    ImageButton* ZOLUPAGECMD() const { return zoluPageCMD_; }
+    ImageButton* ZOLUFORUMCMD() const { return zoluForumCMD_; }
     QLabel* PageGathering() const { return pageGathering_; }
     QLabel* ForumGathering() const { return forumGathering_; }
 
@@ -82,13 +82,13 @@ class NewsBox : public QWidget {
     void SetNewsText(std::string_view text1255);
     enum class BoxTitle { Zolu, Program };
     void Open(const std::string& address, BoxTitle title);
-    void ShowAddressButton(PicCom& button, QLabel& gathering, const std::string& address);
+    void ShowAddressButton(ImageButton& button, QLabel& gathering, const std::string& address);
 
     UrlOpener openUrl_;
     QPlainTextEdit* newsTXT_ = nullptr;
-    PicCom* reloadNewsCMD_ = nullptr;
-    PicCom* zoluPageCMD_ = nullptr;
-    PicCom* zoluForumCMD_ = nullptr;
+    ImageButton* reloadNewsCMD_ = nullptr;
+    ImageButton* zoluPageCMD_ = nullptr;
+    ImageButton* zoluForumCMD_ = nullptr;
     QLabel* pageGathering_ = nullptr;
     QLabel* forumGathering_ = nullptr;
     QLabel* caption_ = nullptr;

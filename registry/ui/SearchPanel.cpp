@@ -1,6 +1,6 @@
 #include "registry/ui/SearchPanel.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
 #include "registry/ui/JoinAddress.h"
@@ -22,7 +22,7 @@ QString Caption(std::string_view text) {
     return FromWire(text);
 }
 
-void Apply(PicCom& button, const art::ButtonPictures& pictures) {
+void Apply(ImageButton& button, const art::ButtonPictures& pictures) {
     button.SetPictures(pictures.up, pictures.down, pictures.dis);
 }
 
@@ -55,17 +55,17 @@ void SearchPanel::BuildControls() {
     searchGameStatus_->setAlignment(Qt::AlignCenter);
     searchGameStatus_->setTextFormat(Qt::PlainText);
 
-    searchGamesCMD_ = new PicCom(this);
+    searchGamesCMD_ = new ImageButton(this);
     searchGamesCMD_->setObjectName("SearchGamesCMD");
     searchGamesCMD_->setFixedSize(kSearchButtonSize);
-    connect(searchGamesCMD_, &PicCom::Click, this, &SearchPanel::SearchGamesCMDClick);
+    connect(searchGamesCMD_, &ImageButton::Click, this, &SearchPanel::SearchGamesCMDClick);
 
     // The two picture holders stay hidden: the window looks exchange pictures
     // with them, and the visible button copies from whichever state it shows.
-    searchGameButton_ = new PicCom(this);
+    searchGameButton_ = new ImageButton(this);
     searchGameButton_->setObjectName("SearchGameButton");
     searchGameButton_->hide();
-    cancelSearchButton_ = new PicCom(this);
+    cancelSearchButton_ = new ImageButton(this);
     cancelSearchButton_->setObjectName("CancelSearchButton");
     cancelSearchButton_->hide();
 
@@ -129,7 +129,7 @@ void SearchPanel::SetLook(int look) {
 void SearchPanel::SetNewSizes(int look) {
     // The shown button takes the pictures of its state from the holders: a
     // look change that swaps pictures behind it leaves a search running.
-    PicCom::SetPics(*searchGamesCMD_, searching_ ? *cancelSearchButton_ : *searchGameButton_);
+    ImageButton::SetPics(*searchGamesCMD_, searching_ ? *cancelSearchButton_ : *searchGameButton_);
     const art::LookColors colors = art::ColorsOf(look);
     for (QLabel* label : {searchGameStatus_, gamesCaption_, detailsCaption_}) {
         QPalette palette = label->palette();
@@ -163,7 +163,7 @@ void SearchPanel::SearchGamesCMDClick() {
     }
     if (Hosting()) return;
     if (searchAllowed_) {
-        PicCom::SetPics(*searchGamesCMD_, *cancelSearchButton_);
+        ImageButton::SetPics(*searchGamesCMD_, *cancelSearchButton_);
         searching_ = true;
         // A message left from before must not wipe the status of this search.
         showMessageTimer_->Stop();
@@ -180,7 +180,7 @@ void SearchPanel::SearchGamesCMDClick() {
 
 void SearchPanel::CancelSearchGames() {
     finder_.CancelSearch();
-    PicCom::SetPics(*searchGamesCMD_, *searchGameButton_);
+    ImageButton::SetPics(*searchGamesCMD_, *searchGameButton_);
     searching_ = false;
     // The countdown goes on from where it stands: cancelling neither shortens
     // the pause nor, by starting the count afresh, lengthens it.

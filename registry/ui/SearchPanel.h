@@ -21,7 +21,7 @@ class QListWidget;
 namespace zolu {
 
 class NewsBox;
-class PicCom;
+class ImageButton;
 
 inline constexpr std::string_view kRestingSearchStatus = "Click the button below to search for games";
 inline constexpr std::string_view kSearchCancelledStatus = "Connection Cancelled";
@@ -100,9 +100,9 @@ class SearchPanel : public QWidget, public FindGamesView {
     QString StatusText() const;
     const GamesListing& Listing() const { return listing_; }
 
-    PicCom* SearchGamesCMD() const { return searchGamesCMD_; }
-    PicCom* SearchGameButton() const { return searchGameButton_; }
-    PicCom* CancelSearchButton() const { return cancelSearchButton_; }
+    ImageButton* SearchGamesCMD() const { return searchGamesCMD_; }
+    ImageButton* SearchGameButton() const { return searchGameButton_; }
+    ImageButton* CancelSearchButton() const { return cancelSearchButton_; }
     QLabel* SearchGameStatus() const { return searchGameStatus_; }
     QListWidget* GamesList() const { return gamesList_; }
     QListWidget* PlayersList() const { return playersList_; }
@@ -118,9 +118,9 @@ class SearchPanel : public QWidget, public FindGamesView {
     void BuildControls();
     bool Hosting() const { return amIHosting_ && amIHosting_(); }
 
-    PicCom* searchGamesCMD_ = nullptr;
-    PicCom* searchGameButton_ = nullptr;   // holds the search pictures
-    PicCom* cancelSearchButton_ = nullptr; // holds the cancel pictures
+    ImageButton* searchGamesCMD_ = nullptr;
+    ImageButton* searchGameButton_ = nullptr;   // holds the search pictures
+    ImageButton* cancelSearchButton_ = nullptr; // holds the cancel pictures
     QLabel* searchGameStatus_ = nullptr;
     QLabel* gamesCaption_ = nullptr;
     QLabel* detailsCaption_ = nullptr;

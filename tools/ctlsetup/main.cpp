@@ -7,7 +7,7 @@
 //   ZOLU_CONTROL_LIST  read by the registration program: its list of registered control files
 #include "tools/ctlsetup/DesktopPlatform.h"
 #include "tools/ctlsetup/RegistrationTool.h"
-#include "tools/ctlsetup/ui/Form1.h"
+#include "tools/ctlsetup/ui/RegistrationWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     ctlsetup::RegistrationTool tool(
         platform,
         QUrl(Setting("ZOLU_REGSVR_PAGE", QString::fromLatin1(kDefaultDownloadPage)), QUrl::StrictMode));
-    ctlsetup::Form1 window(tool);
+    ctlsetup::RegistrationWindow window(tool);
     window.show();
     return app.exec();
 }

@@ -1,5 +1,5 @@
 // ZOLUSkinMaker: assembles a folder of card pictures that ZOLU loads as a skin.
-#include "SkinMakerFRM.h"
+#include "SkinMakerWindow.h"
 #include "SkinsPlace.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // The desktop finds the menu entry, and with it the icon, by these names.
     QApplication::setDesktopFileName(QStringLiteral("org.zolu.ZOLUSkinMaker"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zolu.ZOLUSkinMaker")));
-    skinmaker::SkinMakerFRM window(skinmaker::StartFolder(skinmaker::SkinsBase()));
+    skinmaker::SkinMakerWindow window(skinmaker::StartFolder(skinmaker::SkinsBase()));
     window.show();
     return app.exec();
 }

@@ -1,5 +1,5 @@
 #include "ui/FramelessWindow.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 
@@ -18,7 +18,7 @@ void Mouse(QWidget& target, QEvent::Type type, QPoint local, Qt::MouseButton whi
     QApplication::sendEvent(&target, &event);
 }
 
-void ClickOn(PicCom& button) {
+void ClickOn(ImageButton& button) {
     const QPoint at(button.width() / 2, button.height() / 2);
     Mouse(button, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     Mouse(button, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
@@ -38,8 +38,8 @@ class Window : public testing::Test {
     }
 
     FramelessWindow window;
-    PicCom* close = nullptr;
-    PicCom* minimise = nullptr;
+    ImageButton* close = nullptr;
+    ImageButton* minimise = nullptr;
     QLabel* label = nullptr;
 };
 
@@ -118,7 +118,7 @@ TEST_F(Window, TitleButtonsSitTopRightAndDoTheirJobs) {
     EXPECT_EQ(close->geometry().right(), 400 - 9);
 
     int closes = 0;
-    QObject::connect(close, &PicCom::Click, [&] { ++closes; });
+    QObject::connect(close, &ImageButton::Click, [&] { ++closes; });
     ClickOn(*close);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(window.isVisible()) << "closing is left to the window";

@@ -2,7 +2,7 @@
 #include "cards/Cards.h"
 #include "cards/HistoryModel.h"
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,7 +102,7 @@ TEST_F(HistoryWindow, TheScrollBarWalksBackThroughOlderCards) {
 TEST_F(HistoryWindow, CloseButtonHidesAndTheEntriesSurvive) {
     window.show();
     window.AddCard(5, "Dana", false);
-    PicCom* close = window.CloseHistoryCMD();
+    ImageButton* close = window.CloseHistoryCMD();
     const QPointF at(close->width() / 2.0, close->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, close->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

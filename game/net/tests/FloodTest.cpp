@@ -121,7 +121,7 @@ TEST(StuckReader, HoldsBoundedMemoryOnTheHostAndIsLetGoWhileTheOthersPlay) {
     const std::string bulk = proto::WithText(Tag::UGotMail, std::string(9000, 'b'));
     const TransportLimits limits;
     int64_t worst = 0;
-    ConFRM* con = &w.host->net->Con();
+    ConnectionManager* con = &w.host->net->Con();
     // Dropped for its backlog, Sid's seat is held like any dropped player's.
     const auto connected = [&] { return w.host->net->Host().Holder(seat) == SeatHolder::Player; };
     const auto talk = [&] {

@@ -1,6 +1,6 @@
 #include "game/sound/ui/ChatDirection.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/sound/ui/MenuPanel.h"
 #include "ui/WindowArt.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr QSize kLanguageButton{52, 24};
 
-void Paint(PicCom* button, int look, const QString& caption) {
+void Paint(ImageButton* button, int look, const QString& caption) {
     const art::ButtonPictures pics = art::TextButton(look, caption, kLanguageButton);
     button->SetPictures(pics.up, pics.down, pics.dis);
 }
@@ -34,10 +34,10 @@ ChatDirection::ChatDirection(QWidget* parent) : QWidget(parent) {
     leftToRight_->setObjectName(QStringLiteral("LeftToRight"));
     rightToLeft_ = new QRadioButton(QStringLiteral("<--- Right to left"), this);
     rightToLeft_->setObjectName(QStringLiteral("RightToLeft2"));
-    english_ = new PicCom(this);
+    english_ = new ImageButton(this);
     english_->setObjectName(QStringLiteral("ChangeENG"));
     english_->setFixedSize(kLanguageButton);
-    hebrew_ = new PicCom(this);
+    hebrew_ = new ImageButton(this);
     hebrew_->setObjectName(QStringLiteral("ChangeHBR"));
     hebrew_->setFixedSize(kLanguageButton);
     row->addWidget(leftToRight_);
@@ -49,8 +49,8 @@ ChatDirection::ChatDirection(QWidget* parent) : QWidget(parent) {
     connect(leftToRight_, &QRadioButton::clicked, this, [this] { SetDirection(Qt::LeftToRight); });
     connect(rightToLeft_, &QRadioButton::clicked, this, [this] { SetDirection(Qt::RightToLeft); });
     // The buttons do what clicking the captions does.
-    connect(english_, &PicCom::Click, leftToRight_, &QRadioButton::click);
-    connect(hebrew_, &PicCom::Click, rightToLeft_, &QRadioButton::click);
+    connect(english_, &ImageButton::Click, leftToRight_, &QRadioButton::click);
+    connect(hebrew_, &ImageButton::Click, rightToLeft_, &QRadioButton::click);
 
     SetLook(1);
     ShowDirection();

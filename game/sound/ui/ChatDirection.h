@@ -9,7 +9,7 @@ class QRadioButton;
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // The writing direction of the chat. Look 1 offers two captions to click
 // ("Left to right --->", "<--- Right to left"); look 2 has the buttons
@@ -33,8 +33,8 @@ class ChatDirection final : public QWidget {
 
     QRadioButton* LeftToRight() const { return leftToRight_; }
     QRadioButton* RightToLeft2() const { return rightToLeft_; }
-    PicCom* ChangeENG() const { return english_; }
-    PicCom* ChangeHBR() const { return hebrew_; }
+    ImageButton* ChangeENG() const { return english_; }
+    ImageButton* ChangeHBR() const { return hebrew_; }
 
     // Aligns and orients one text field for the direction.
     static void ApplyDirection(QWidget* field, Qt::LayoutDirection direction);
@@ -50,8 +50,8 @@ class ChatDirection final : public QWidget {
     std::vector<QPointer<QWidget>> chat_;
     QRadioButton* leftToRight_;
     QRadioButton* rightToLeft_;
-    PicCom* english_;
-    PicCom* hebrew_;
+    ImageButton* english_;
+    ImageButton* hebrew_;
 };
 
 } // namespace zolu

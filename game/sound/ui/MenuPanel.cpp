@@ -1,6 +1,6 @@
 #include "game/sound/ui/MenuPanel.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>
@@ -72,8 +72,8 @@ QRect MenuPanel::Body() const {
     return QRect(kMargin, kTitleBand + 6, width() - 2 * kMargin, height() - kTitleBand - 6 - kMargin);
 }
 
-PicCom* MenuPanel::AddButton(const QString& objectName, const QString& caption, QSize size) {
-    auto* button = new PicCom(this);
+ImageButton* MenuPanel::AddButton(const QString& objectName, const QString& caption, QSize size) {
+    auto* button = new ImageButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(size);
     buttons_.push_back({button, caption, size});
@@ -81,8 +81,8 @@ PicCom* MenuPanel::AddButton(const QString& objectName, const QString& caption, 
     return button;
 }
 
-PicCom* MenuPanel::AddCloseButton(const QString& objectName) {
-    auto* button = new PicCom(this);
+ImageButton* MenuPanel::AddCloseButton(const QString& objectName) {
+    auto* button = new ImageButton(this);
     button->setObjectName(objectName);
     button->setFixedSize(21, 21);
     button->move(width() - 21 - 6, (kTitleBand - 21) / 2 + 1);
@@ -107,7 +107,7 @@ void MenuPanel::SetLook(int look) {
     update();
 }
 
-void MenuPanel::HandPicturesToLookChange(PicCom* button) {
+void MenuPanel::HandPicturesToLookChange(ImageButton* button) {
     for (Button& b : buttons_)
         if (b.button == button) b.painted = false;
 }

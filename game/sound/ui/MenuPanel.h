@@ -8,7 +8,7 @@
 
 namespace zolu {
 
-class PicCom;
+class ImageButton;
 
 // One frame of the table's menus: a small painted panel with a title and a
 // close button in its corner, drawn in the colours of the window look. All menu
@@ -29,15 +29,15 @@ class MenuPanel : public QFrame {
     // From now on `button` (one of this panel's) gets its pictures from the
     // program's look change, which exchanges them with the picture store;
     // SetLook leaves them alone.
-    void HandPicturesToLookChange(PicCom* button);
+    void HandPicturesToLookChange(ImageButton* button);
     int Look() const { return look_; }
     const QString& Title() const { return title_; }
 
   protected:
     // A captioned picture button of the panel.
-    PicCom* AddButton(const QString& objectName, const QString& caption, QSize size = kButtonSize);
+    ImageButton* AddButton(const QString& objectName, const QString& caption, QSize size = kButtonSize);
     // The round close button in the top-right corner.
-    PicCom* AddCloseButton(const QString& objectName);
+    ImageButton* AddCloseButton(const QString& objectName);
     // Where the panel's own controls may go, below the title.
     QRect Body() const;
     // Called after the look changed, for the panel's own controls.
@@ -47,7 +47,7 @@ class MenuPanel : public QFrame {
 
   private:
     struct Button {
-        PicCom* button;
+        ImageButton* button;
         QString caption; // empty: the close button
         QSize size;
         bool painted = true; // false: the look change gives its pictures

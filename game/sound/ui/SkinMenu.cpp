@@ -1,6 +1,6 @@
 #include "game/sound/ui/SkinMenu.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/GameSettings.h"
 
@@ -49,7 +49,7 @@ SkinMenu::SkinMenu(Cards& cardPack, GameSettings& settings, QWidget* parent)
         ShowWholeSkin(settings_.WholeSkin);
         if (look != 0) emit WholeSkinRequested(look);
     });
-    connect(close_, &PicCom::Click, this, &SkinMenu::CloseClicked);
+    connect(close_, &ImageButton::Click, this, &SkinMenu::CloseClicked);
 }
 
 void SkinMenu::FillSkinList() {

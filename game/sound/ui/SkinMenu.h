@@ -30,7 +30,7 @@ class SkinMenu final : public MenuPanel {
 
     QListWidget* SkinList() const { return skins_; }
     QListWidget* WholeSkinList() const { return looks_; }
-    PicCom* CloseSkinsCMD() const { return close_; }
+    ImageButton* CloseSkinsCMD() const { return close_; }
 
   signals:
     // The card pictures changed: redraw the hand, the pile, the draw pile and
@@ -48,7 +48,7 @@ class SkinMenu final : public MenuPanel {
     GameSettings& settings_;
     QListWidget* skins_;
     QListWidget* looks_;
-    PicCom* close_;
+    ImageButton* close_;
 };
 
 } // namespace zolu

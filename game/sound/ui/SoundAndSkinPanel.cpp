@@ -1,6 +1,6 @@
 #include "game/sound/ui/SoundAndSkinPanel.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 
 namespace zolu {
 
@@ -14,7 +14,7 @@ SoundAndSkinPanel::SoundAndSkinPanel(QWidget* parent)
     const QRect body = Body();
     const int gap = 10;
     int y = body.top() + (body.height() - soundMenu_->height() - gap - skinMenu_->height()) / 2;
-    for (PicCom* row : {soundMenu_, skinMenu_}) {
+    for (ImageButton* row : {soundMenu_, skinMenu_}) {
         row->move(body.left() + (body.width() - row->width()) / 2, y);
         y += row->height() + gap;
     }

@@ -12,14 +12,14 @@ class SoundAndSkinPanel final : public MenuPanel {
   public:
     explicit SoundAndSkinPanel(QWidget* parent);
 
-    PicCom* SoundMenuCMD() const { return soundMenu_; }
-    PicCom* SkinMenuCMD() const { return skinMenu_; }
-    PicCom* CloseSoundAndSkin() const { return close_; }
+    ImageButton* SoundMenuCMD() const { return soundMenu_; }
+    ImageButton* SkinMenuCMD() const { return skinMenu_; }
+    ImageButton* CloseSoundAndSkin() const { return close_; }
 
   private:
-    PicCom* soundMenu_;
-    PicCom* skinMenu_;
-    PicCom* close_;
+    ImageButton* soundMenu_;
+    ImageButton* skinMenu_;
+    ImageButton* close_;
 };
 
 } // namespace zolu

@@ -1,6 +1,6 @@
 #include "game/sound/ui/SoundMenu.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ConfigFile.h"
 
@@ -75,13 +75,13 @@ SoundMenu::SoundMenu(SoundSwitches& switches, QWidget* parent)
         else
             switches_.Shuffle = set;
     });
-    connect(next_, &PicCom::Click, this, [this] {
+    connect(next_, &ImageButton::Click, this, [this] {
         if (jukebox_) jukebox_->NextSong();
     });
-    connect(prev_, &PicCom::Click, this, [this] {
+    connect(prev_, &ImageButton::Click, this, [this] {
         if (jukebox_) jukebox_->PrevSong();
     });
-    connect(close_, &PicCom::Click, this, &SoundMenu::CloseClicked);
+    connect(close_, &ImageButton::Click, this, &SoundMenu::CloseClicked);
 
     PaintBoxes(this, Look());
     ShowSwitches();

@@ -33,9 +33,9 @@ class SoundMenu final : public MenuPanel, public MusicEvents {
     QCheckBox* RepeatCHK() const { return repeat_; }
     QCheckBox* RandomCHK() const { return random_; }
     QLabel* SongNameLBL() const { return songName_; }
-    PicCom* NextSongCMD() const { return next_; }
-    PicCom* PrevSongCMD() const { return prev_; }
-    PicCom* CloseMusicCMD() const { return close_; }
+    ImageButton* NextSongCMD() const { return next_; }
+    ImageButton* PrevSongCMD() const { return prev_; }
+    ImageButton* CloseMusicCMD() const { return close_; }
 
     // MusicEvents
     void SongShown(int song, std::string_view title) override;
@@ -54,9 +54,9 @@ class SoundMenu final : public MenuPanel, public MusicEvents {
     QCheckBox* repeat_;
     QCheckBox* random_;
     QLabel* songName_;
-    PicCom* next_;
-    PicCom* prev_;
-    PicCom* close_;
+    ImageButton* next_;
+    ImageButton* prev_;
+    ImageButton* close_;
 };
 
 } // namespace zolu

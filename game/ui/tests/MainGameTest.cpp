@@ -4,7 +4,7 @@
 #include "game/ui/MainGame.h"
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/tests/Harness.h"
@@ -132,12 +132,12 @@ TEST_P(PlayByClicks, DealThenPlay) {
     // The deal button deals; the chart then shows both hands.
     ClickName("DealCMD");
     ASSERT_TRUE(h.table.RoundInProgress());
-    EXPECT_FALSE(Get<PicCom>("DealCMD")->Enabled());
+    EXPECT_FALSE(Get<ImageButton>("DealCMD")->Enabled());
     EXPECT_EQ(Label("CardsLeftLBL", 0)->text(), "8");
     EXPECT_EQ(Label("CardsLeftLBL", 1)->text(), "8");
 
     h.Rig(kSixGreen, {c.hand, {kOneBlue, kOneBlue, kOneBlue}}, 0);
-    EXPECT_TRUE(Get<PicCom>("YourTurnLBL")->Enabled());
+    EXPECT_TRUE(Get<ImageButton>("YourTurnLBL")->Enabled());
     EXPECT_TRUE(TurnArrowAt(0));
     EXPECT_EQ(Shown(Get<CardPicture>("GameIMG")), kSixGreen);
     for (size_t k = 0; k < c.hand.size(); ++k)
@@ -152,7 +152,7 @@ TEST_P(PlayByClicks, DealThenPlay) {
             Click(Pic(s.arg));
             break;
         case Act::Color:
-            Click(Get<PicCom>(QStringLiteral("ColorChangerCMD%1").arg(s.arg)));
+            Click(Get<ImageButton>(QStringLiteral("ColorChangerCMD%1").arg(s.arg)));
             break;
         case Act::EndTurn:
             ClickName("EndTurnCMD");
@@ -162,7 +162,7 @@ TEST_P(PlayByClicks, DealThenPlay) {
             break;
         case Act::ExpectColorChoice:
             for (int i = 0; i < 4; ++i)
-                EXPECT_TRUE(Get<PicCom>(QStringLiteral("ColorChangerCMD%1").arg(i))->Enabled());
+                EXPECT_TRUE(Get<ImageButton>(QStringLiteral("ColorChangerCMD%1").arg(i))->Enabled());
             EXPECT_FALSE(Get<CardPicture>("TakeCardIMG")->isEnabled());
             EXPECT_FALSE(Pic(2)->isEnabled());
             break;
@@ -176,7 +176,7 @@ TEST_P(PlayByClicks, DealThenPlay) {
     for (int k = 1; k <= 16; ++k)
         shownCards += Shown(Pic(k)) > 0;
     EXPECT_EQ(shownCards, c.cardsAfter);
-    EXPECT_EQ(Get<PicCom>("YourTurnLBL")->Enabled(), !c.turnPassed);
+    EXPECT_EQ(Get<ImageButton>("YourTurnLBL")->Enabled(), !c.turnPassed);
     EXPECT_EQ(TurnArrowAt(0), !c.turnPassed);
     EXPECT_EQ(TurnArrowAt(1), c.turnPassed);
     EXPECT_EQ(Label("CardsLeftLBL", 0)->text(), QString::number(c.cardsAfter));
@@ -434,7 +434,7 @@ TEST_P(MenuButtons, ActAndCloseTheMenu) {
     h.OpenWith(2);
     c.setUp(h);
     auto* menu = Get<QFrame>("MenuFRM");
-    auto* menuCMD = Get<PicCom>("MenuCMD");
+    auto* menuCMD = Get<ImageButton>("MenuCMD");
     EXPECT_TRUE(menu->isHidden());
     Click(menuCMD);
     EXPECT_FALSE(menu->isHidden());
@@ -461,14 +461,14 @@ TEST_F(TableWindow, ButtonsFollowTheTablesState) {
     EXPECT_TRUE(Get<QWidget>("ServerInfoCMD")->isHidden());
     EXPECT_FALSE(Get<QWidget>("SpecCMD")->isHidden());
     EXPECT_TRUE(Get<QWidget>("UnSpecCMD")->isHidden());
-    EXPECT_TRUE(Get<PicCom>("AddBotCMD")->Enabled());
+    EXPECT_TRUE(Get<ImageButton>("AddBotCMD")->Enabled());
     h.table.Deal();
-    EXPECT_FALSE(Get<PicCom>("AddBotCMD")->Enabled()); // no bots join during a round
+    EXPECT_FALSE(Get<ImageButton>("AddBotCMD")->Enabled()); // no bots join during a round
     h.table.MakeSpectator(0);
     EXPECT_TRUE(Get<QWidget>("SpecCMD")->isHidden());
     EXPECT_FALSE(Get<QWidget>("UnSpecCMD")->isHidden());
     // The sound and skin menus are not there yet.
-    EXPECT_FALSE(Get<PicCom>("SoundAndSkinCMD")->Enabled());
+    EXPECT_FALSE(Get<ImageButton>("SoundAndSkinCMD")->Enabled());
 
     // The pile opens the action history: the deal's starting card, then the
     // end of the round (the host's watching left one player).
@@ -483,12 +483,12 @@ TEST_F(TableWindow, ButtonsFollowTheTablesState) {
 TEST_F(TableWindow, KickFrameHandsOverTheChosenEntry) {
     h.OpenWith(3);
     kickEntries = {"P1", kShalom + " (BoT)"};
-    Click(Get<PicCom>("MenuCMD"));
+    Click(Get<ImageButton>("MenuCMD"));
     ClickName("KickMenuCMD");
     EXPECT_EQ(sounds.back(), "Select Target");
     auto* frame = Get<QFrame>("KickFRM");
     auto* list = Get<QComboBox>("KickCoMBo");
-    auto* kick = Get<PicCom>("KickCMD");
+    auto* kick = Get<ImageButton>("KickCMD");
     EXPECT_FALSE(frame->isHidden());
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->itemText(0), "Users:");
@@ -533,11 +533,11 @@ TEST_F(ClientWindow, ShowsServerInfoInsteadOfOptions) {
     h.table.StartGame();
     EXPECT_TRUE(Get<QWidget>("OptionsCMD")->isHidden());
     EXPECT_FALSE(Get<QWidget>("ServerInfoCMD")->isHidden());
-    EXPECT_FALSE(Get<PicCom>("DealCMD")->Enabled());
-    EXPECT_FALSE(Get<PicCom>("AddBotCMD")->Enabled());
-    EXPECT_FALSE(Get<PicCom>("KickMenuCMD")->Enabled());
+    EXPECT_FALSE(Get<ImageButton>("DealCMD")->Enabled());
+    EXPECT_FALSE(Get<ImageButton>("AddBotCMD")->Enabled());
+    EXPECT_FALSE(Get<ImageButton>("KickMenuCMD")->Enabled());
 
-    Click(Get<PicCom>("MenuCMD"));
+    Click(Get<ImageButton>("MenuCMD"));
     ClickName("ServerInfoCMD");
     auto* box = window.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);

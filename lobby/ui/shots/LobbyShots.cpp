@@ -1,7 +1,7 @@
 // Pictures of the splash and the lobby in both looks as PNG files, and the time
 // from the program's start to a shown lobby. Run through tools/lobby-shots.sh.
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "registry/ui/NewsBox.h"

@@ -6,7 +6,7 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "game/net/GameSession.h"
 #include "game/sound/ui/ChatDirection.h"
@@ -91,12 +91,12 @@ void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings
     table.FillFrame(table.SoundFrame(), sound);
     table.FillFrame(table.SkinsFrame(), skins);
     const auto press = [&table](MenuPress button) { return [&table, button] { table.PressMenu(button); }; };
-    QObject::connect(soundAndSkin->SoundMenuCMD(), &PicCom::Click, &table, press(MenuPress::SoundMenuCMD));
-    QObject::connect(soundAndSkin->SkinMenuCMD(), &PicCom::Click, &table, [&table, skins] {
+    QObject::connect(soundAndSkin->SoundMenuCMD(), &ImageButton::Click, &table, press(MenuPress::SoundMenuCMD));
+    QObject::connect(soundAndSkin->SkinMenuCMD(), &ImageButton::Click, &table, [&table, skins] {
         skins->FillSkinList();
         table.PressMenu(MenuPress::SkinMenuCMD);
     });
-    QObject::connect(soundAndSkin->CloseSoundAndSkin(), &PicCom::Click, &table,
+    QObject::connect(soundAndSkin->CloseSoundAndSkin(), &ImageButton::Click, &table,
                      press(MenuPress::CloseSoundAndSkin));
     QObject::connect(sound, &SoundMenu::CloseClicked, &table, press(MenuPress::CloseMusicCMD));
     QObject::connect(skins, &SkinMenu::CloseClicked, &table, press(MenuPress::CloseSkinsCMD));
@@ -115,8 +115,8 @@ void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings
     table.SetSoundAndSkinReady(true);
 }
 
-PicCom* Button(QWidget& window, const char* name) {
-    return window.findChild<PicCom*>(QString::fromLatin1(name));
+ImageButton* Button(QWidget& window, const char* name) {
+    return window.findChild<ImageButton*>(QString::fromLatin1(name));
 }
 
 // The table's menu and every frame it opens, one picture each.

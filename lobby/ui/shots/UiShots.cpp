@@ -6,7 +6,7 @@
 #include "cards/Cards.h"
 #include "cards/HistoryModel.h"
 #include "cards/ui/History.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "lobby/ui/LoadingForm.h"
 #include "ui/FramelessWindow.h"
 #include "ui/WindowArt.h"
@@ -31,7 +31,7 @@ bool Save(QWidget& widget, const QDir& out, const QString& name) {
     return shots::SaveShot(widget, out.filePath(name));
 }
 
-void Press(PicCom& button) {
+void Press(ImageButton& button) {
     const QPointF at(button.width() / 2.0, button.height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -56,8 +56,8 @@ bool Buttons(const QDir& out, int look) {
     FramelessWindow window;
     window.setFixedSize(420, 190);
     window.SetBackground(art::WindowBackground(look, window.size(), QStringLiteral("Buttons")));
-    PicCom* close = window.AddCloseButton(QStringLiteral("XButton"));
-    PicCom* minimise = window.AddMinimiseButton(QStringLiteral("MinButton2"));
+    ImageButton* close = window.AddCloseButton(QStringLiteral("XButton"));
+    ImageButton* minimise = window.AddMinimiseButton(QStringLiteral("MinButton2"));
     const art::ButtonPictures closePics = art::CloseButton(look);
     const art::ButtonPictures minPics = art::MinimiseButton(look);
     close->SetPictures(closePics.up, closePics.down, closePics.dis);
@@ -73,7 +73,7 @@ bool Buttons(const QDir& out, int look) {
         label->setStyleSheet(
             QStringLiteral("color: %1; font: bold 12px 'DejaVu Sans';").arg(colours.text.name()));
         for (int col = 0; col < 3; ++col) {
-            auto* button = new PicCom(&window);
+            auto* button = new ImageButton(&window);
             const art::ButtonPictures pics = art::TextButton(look, captions[col], QSize(96, 30));
             button->SetPictures(pics.up, pics.down, pics.dis);
             button->move(96 + col * 106, 44 + row * 44);
@@ -81,8 +81,8 @@ bool Buttons(const QDir& out, int look) {
         }
     }
     window.show();
-    const auto buttons = window.findChildren<PicCom*>();
-    for (PicCom* button : buttons)
+    const auto buttons = window.findChildren<ImageButton*>();
+    for (ImageButton* button : buttons)
         if (button->y() == 88) Press(*button);
     return Save(window, out, QStringLiteral("buttons_look%1.png").arg(look));
 }

@@ -3,7 +3,7 @@
 // One copy of the program's lobby over a real session on loopback, with
 // hand-driven table timers and a table window that only records.
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ManualTimers.h"
 #include "game/net/GameSession.h"

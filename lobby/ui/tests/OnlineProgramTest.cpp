@@ -3,7 +3,7 @@
 // options dialog's OK reaching the game that runs.
 #include "TestSupport.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
@@ -70,7 +70,7 @@ struct Copy : testing_lobby::ProgramRun {
     }
     PreGame& Lobby() const { return *program->Lobby(); }
     SearchPanel& Search() const { return *Lobby().GameSearch(); }
-    ConFRM& Con() const { return program->Session().Con(); }
+    ConnectionManager& Con() const { return program->Session().Con(); }
     Table& GetTable() const { return program->Session().GetTable(); }
 
     void Host() {
@@ -144,7 +144,7 @@ TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHost
         << guest.Lobby().ConnectionStatus()->text().toStdString() << " / "
         << guest.Search().StatusText().toStdString();
     EXPECT_TRUE(WaitFor([&] { return host.GetTable().GetConName(2) == "Guest"; }));
-    EXPECT_EQ(guest.Con().GetPort(), ConFRM::kStandardPort) << "a join from the list keeps the options' port";
+    EXPECT_EQ(guest.Con().GetPort(), ConnectionManager::kStandardPort) << "a join from the list keeps the options' port";
 
     // The host goes back to its lobby: the game is withdrawn, the guest sent home.
     host.program->TableWindow()->close();
@@ -243,7 +243,7 @@ void PressOK(ZoluProgram& program) {
     Options* window = program.Online().OptionsWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
-    auto* ok = window->findChild<PicCom*>(QStringLiteral("OKCMD"));
+    auto* ok = window->findChild<ImageButton*>(QStringLiteral("OKCMD"));
     ASSERT_TRUE(ok && ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -279,7 +279,7 @@ TEST(OptionsOverTheGame, OKSendsTheNewServerInformationToAConnectedPlayer) {
 TEST(OptionsOverTheGame, TheLobbysButtonsOpenTheirPanelAndHoldTheLobbyUntilCancel) {
     Copy copy("Dana", kNoRegistry);
     const struct {
-        PicCom* button;
+        ImageButton* button;
         const char* title;
         OptionsPanel panel;
     } buttons[] = {{copy.Lobby().OptionsCMD(), "Game Options", OptionsPanel::Game},
@@ -293,7 +293,7 @@ TEST(OptionsOverTheGame, TheLobbysButtonsOpenTheirPanelAndHoldTheLobbyUntilCance
         EXPECT_EQ(window->windowTitle().toStdString(), b.title);
         EXPECT_EQ(options.VisiblePanel(), b.panel);
         EXPECT_FALSE(copy.Lobby().isEnabled());
-        QTest::mouseClick(window->findChild<PicCom*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<ImageButton*>(QStringLiteral("CancelCMD")), Qt::LeftButton);
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(copy.Lobby().isEnabled());
     }

@@ -2,7 +2,7 @@
 // mouse click on the table window, the bots move on the table's own timers,
 // which the test moves by hand.
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ui/CardPicture.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/tests/ProgramRun.h"
@@ -46,7 +46,7 @@ class HostPlayer {
         const auto before = Fingerprint(table_);
         auto changed = [&] { return Fingerprint(table_) != before; };
         for (int i = 0; i < 4; ++i) {
-            auto* color = Find<PicCom>(QStringLiteral("ColorChangerCMD%1").arg(i));
+            auto* color = Find<ImageButton>(QStringLiteral("ColorChangerCMD%1").arg(i));
             if (Clickable(color)) {
                 Click(color);
                 ++colorChoices;
@@ -74,7 +74,7 @@ class HostPlayer {
                 return true;
             }
         }
-        auto* endTurn = Find<PicCom>(QStringLiteral("EndTurnCMD"));
+        auto* endTurn = Find<ImageButton>(QStringLiteral("EndTurnCMD"));
         if (Clickable(endTurn)) Click(endTurn);
         return changed();
     }
@@ -103,11 +103,11 @@ TEST(PlayingARound, TheHostClicksAndTwoBotsPlayUntilTheRoundIsOver) {
     program.Lobby()->HostCMDClick();
     ASSERT_TRUE(window->isVisible());
     for (int i = 0; i < 2; ++i)
-        Click(window->findChild<PicCom*>(QStringLiteral("AddBotCMD")));
+        Click(window->findChild<ImageButton*>(QStringLiteral("AddBotCMD")));
     Table& table = program.Session().GetTable();
     ASSERT_EQ(table.NumberOfPlayers(), 3);
 
-    Click(window->findChild<PicCom*>(QStringLiteral("DealCMD")));
+    Click(window->findChild<ImageButton*>(QStringLiteral("DealCMD")));
     ASSERT_TRUE(table.RoundInProgress());
 
     HostPlayer host(*window, table);
@@ -133,7 +133,7 @@ TEST(PlayingARound, TheHostClicksAndTwoBotsPlayUntilTheRoundIsOver) {
     EXPECT_GT(host.cardsLaid, 0) << "the host laid cards through the window";
     EXPECT_GT(hostMoves, 0);
     EXPECT_GT(botTicks, 0);
-    EXPECT_TRUE(Clickable(window->findChild<PicCom*>(QStringLiteral("DealCMD"))))
+    EXPECT_TRUE(Clickable(window->findChild<ImageButton*>(QStringLiteral("DealCMD"))))
         << "the host may deal the next round";
     for (int picture = 1; picture <= 16; ++picture)
         EXPECT_FALSE(
@@ -142,7 +142,7 @@ TEST(PlayingARound, TheHostClicksAndTwoBotsPlayUntilTheRoundIsOver) {
             << "the hand rests after the round, picture " << picture;
 
     // And back to the lobby through the window's own close button.
-    Click(window->findChild<PicCom*>(QStringLiteral("XButton")));
+    Click(window->findChild<ImageButton*>(QStringLiteral("XButton")));
     EXPECT_TRUE(program.Lobby()->isVisible());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(program.Session().Con().AmIHosting());

@@ -141,7 +141,7 @@ TEST(Hosting, OpensTheTableAndReturningClosesItWhole) {
     copy.SetName("Dana");
 
     lobby.HostCMDClick();
-    ConFRM& con = copy.session->Con();
+    ConnectionManager& con = copy.session->Con();
     ASSERT_TRUE(con.AmIHosting());
     const uint16_t port = con.ListeningPort();
     EXPECT_NE(port, 0);

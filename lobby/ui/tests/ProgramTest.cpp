@@ -203,8 +203,8 @@ TEST_P(HostedTable, HostAddBotsDealAndComeBack) {
     EXPECT_FALSE(lobby->isVisible()) << "the lobby hides behind the table";
 
     Table& table = program.Session().GetTable();
-    auto* addBot = window->findChild<PicCom*>(QStringLiteral("AddBotCMD"));
-    auto* deal = window->findChild<PicCom*>(QStringLiteral("DealCMD"));
+    auto* addBot = window->findChild<ImageButton*>(QStringLiteral("AddBotCMD"));
+    auto* deal = window->findChild<ImageButton*>(QStringLiteral("DealCMD"));
     ASSERT_NE(addBot, nullptr);
     ASSERT_NE(deal, nullptr);
     for (int i = 0; i < c.botClicks; ++i)
@@ -257,7 +257,7 @@ TEST(JoiningProgram, TheGuestGetsInAfterTheHostHadBotsAndHostedAgain) {
     h.Session().Con().ChangePort(0);
     h.Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
     h.Lobby()->HostCMDClick();
-    auto* addBot = h.TableWindow()->findChild<PicCom*>(QStringLiteral("AddBotCMD"));
+    auto* addBot = h.TableWindow()->findChild<ImageButton*>(QStringLiteral("AddBotCMD"));
     ASSERT_NE(addBot, nullptr);
     emit addBot->Click();
     emit addBot->Click();

@@ -81,7 +81,7 @@ struct Program {
         emit input->returnPressed();
     }
     void Press(const char* button) const {
-        auto* b = Find<PicCom>(button);
+        auto* b = Find<ImageButton>(button);
         ASSERT_NE(b, nullptr) << button;
         emit b->Click();
     }
@@ -242,7 +242,7 @@ TEST(TableTalkProgram, SoundSkinAndChatDirectionMenusSitInTheTableWindow) {
         auto* rightToLeft = host.Find<QRadioButton>("RightToLeft2");
         ASSERT_NE(rightToLeft, nullptr);
         EXPECT_EQ(rightToLeft->isVisible(), look == 1);
-        EXPECT_EQ(host.Find<PicCom>("ChangeHBR")->isVisible(), look == 2);
+        EXPECT_EQ(host.Find<ImageButton>("ChangeHBR")->isVisible(), look == 2);
         if (look == 1)
             rightToLeft->click();
         else
@@ -409,7 +409,7 @@ TEST_P(TableMenusProgram, WidgetsFollowTheClicks) {
 
     for (MenuPress press : c.presses) {
         const char* name = PressName(press);
-        auto* button = host.Find<PicCom>(name);
+        auto* button = host.Find<ImageButton>(name);
         ASSERT_NE(button, nullptr) << name;
         // The host sees Options and Spectate; the other button of each pair
         // shares their place and is pressed where it would show.
@@ -421,7 +421,7 @@ TEST_P(TableMenusProgram, WidgetsFollowTheClicks) {
     EXPECT_EQ(ShownList([&](MenuPart p) { return window.MenuWidget(p)->isVisible(); }), c.shown);
     // (The options dialog disables the whole table while it is open; the
     // menu button's own state is what the rules decide.)
-    EXPECT_EQ(host.Find<PicCom>("MenuCMD")->isEnabledTo(&window), c.menuEnabled);
+    EXPECT_EQ(host.Find<ImageButton>("MenuCMD")->isEnabledTo(&window), c.menuEnabled);
     EXPECT_EQ(ShownList([&](MenuPart p) { return window.Menus().Shown(p); }), c.shown);
 
     // Every frame sits at the menu's spot; the picture frames the menu.
@@ -458,7 +458,7 @@ TEST(TableMenusProgramLook, ChangingLookWithTheMenuOpen) {
     ASSERT_NE(host.program->Looks(), nullptr);
     MainGame& window = host.Window();
     if (host.program->Looks()->Shown() != 1) ASSERT_TRUE(host.program->Looks()->ChangeWholeSkin(1));
-    Click(host.Find<PicCom>("MenuCMD"));
+    Click(host.Find<ImageButton>("MenuCMD"));
     QWidget* menu = window.MenuWidget(MenuPart::MenuFRM);
     QWidget* picture = window.MenuWidget(MenuPart::MenuFrame);
     ASSERT_TRUE(menu->isVisible());
@@ -469,7 +469,7 @@ TEST(TableMenusProgramLook, ChangingLookWithTheMenuOpen) {
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(picture->isVisible());
     EXPECT_TRUE(picture->geometry().contains(menu->geometry()));
-    EXPECT_FALSE(host.Find<PicCom>("MenuCMD")->isEnabled());
+    EXPECT_FALSE(host.Find<ImageButton>("MenuCMD")->isEnabled());
     for (QWidget* frame :
          {window.MenuWidget(MenuPart::SoundAndSkinFRM), window.MenuWidget(MenuPart::SoundFRM),
           window.MenuWidget(MenuPart::SkinsFRM), host.Find<QWidget>("KickFRM")})

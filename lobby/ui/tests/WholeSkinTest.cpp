@@ -55,7 +55,7 @@ void Take(QWidget& window, Shot& shot) {
         const QString name = prefix + w->objectName();
         if (w->objectName().isEmpty()) continue;
         shot.places[name] = {w->geometry(), w->isHidden()};
-        if (auto* b = qobject_cast<PicCom*>(w))
+        if (auto* b = qobject_cast<ImageButton*>(w))
             shot.buttons[name] = {b->PicUp().cacheKey(), b->PicDown().cacheKey(), b->PicDis().cacheKey()};
         if (auto* l = qobject_cast<QLabel*>(w)) shot.labels[name] = l->pixmap().cacheKey();
     }
@@ -92,10 +92,10 @@ class Looks : public testing::Test {
     }
 
     // The controls of every store set that this build has.
-    std::vector<std::pair<int, PicCom*>> SetControls() const {
-        std::vector<std::pair<int, PicCom*>> controls;
+    std::vector<std::pair<int, ImageButton*>> SetControls() const {
+        std::vector<std::pair<int, ImageButton*>> controls;
         for (int set = 1; set <= NewSkin::kSets; ++set) {
-            PicCom* c = copy.lobby->SkinControl(set);
+            ImageButton* c = copy.lobby->SkinControl(set);
             if (!c) c = table.SkinControl(set);
             if (c) controls.emplace_back(set, c);
         }
@@ -249,7 +249,7 @@ TEST_F(Looks, ButtonsOfOtherPartsJoinBeforeOrAfterTheStoreIsMade) {
     const auto paint = [](int look) {
         return art::TextButton(look, QStringLiteral("Search"), QSize(120, 30));
     };
-    PicCom early(copy.lobby.get());
+    ImageButton early(copy.lobby.get());
     const art::ButtonPictures early1 = paint(1);
     early.SetPictures(early1.up, early1.down, early1.dis);
     looks.AddButton(8, &early, paint);
@@ -259,7 +259,7 @@ TEST_F(Looks, ButtonsOfOtherPartsJoinBeforeOrAfterTheStoreIsMade) {
     EXPECT_NE(early.PicUp().cacheKey(), early1.up.cacheKey());
     EXPECT_EQ(looks.Store()->SkinButton(8).PicUp().cacheKey(), early1.up.cacheKey());
 
-    PicCom late(copy.lobby.get());
+    ImageButton late(copy.lobby.get());
     const art::ButtonPictures late2 = paint(2);
     late.SetPictures(late2.up, late2.down, late2.dis);
     looks.AddButton(13, &late, paint);
@@ -279,8 +279,8 @@ struct CreditsCase {
     int look;
     bool vuzar; // "/vuzar" after the ordinary credits
     QSize size;
-    bool picCom1Shown;
-    bool picCom2Shown;
+    bool imageButton1Shown;
+    bool imageButton2Shown;
 };
 
 void PrintTo(const CreditsCase& c, std::ostream* os) {
@@ -300,13 +300,13 @@ TEST_P(CreditsWindow, HasTheLooksSizeAndButtons) {
     EXPECT_EQ(window->windowTitle(), "ZOLU - Credits");
     EXPECT_EQ(window->size(), c.size);
     EXPECT_EQ(window->Background().size(), Credits::SizeOf(c.look));
-    EXPECT_EQ(window->PicCom1()->isVisibleTo(window), c.picCom1Shown);
-    EXPECT_EQ(window->PicCom2()->isVisibleTo(window), c.picCom2Shown);
+    EXPECT_EQ(window->ImageButton1()->isVisibleTo(window), c.imageButton1Shown);
+    EXPECT_EQ(window->ImageButton2()->isVisibleTo(window), c.imageButton2Shown);
     EXPECT_EQ(window->Frame1()->isVisibleTo(window), c.vuzar);
-    // PicCom1 is centred, shown or not.
-    EXPECT_EQ(window->PicCom1()->x(), c.size.width() / 2 - window->PicCom1()->width() / 2);
-    EXPECT_TRUE(window->rect().contains(window->PicCom1()->geometry()));
-    if (c.picCom2Shown) EXPECT_EQ(window->PicCom2()->pos(), QPoint(464, 400));
+    // ImageButton1 is centred, shown or not.
+    EXPECT_EQ(window->ImageButton1()->x(), c.size.width() / 2 - window->ImageButton1()->width() / 2);
+    EXPECT_TRUE(window->rect().contains(window->ImageButton1()->geometry()));
+    if (c.imageButton2Shown) EXPECT_EQ(window->ImageButton2()->pos(), QPoint(464, 400));
     if (c.vuzar) {
         EXPECT_TRUE(window->rect().contains(window->Frame1()->geometry()));
         EXPECT_GE(window->Frame1()->x(), Credits::SizeOf(c.look).width()) << "beside the credits picture";
@@ -323,19 +323,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CreditsCase{"LookOne", 1, false, {460, 520}, true, false},
                     CreditsCase{"LookTwo", 2, false, {567, 454}, false, true},
                     CreditsCase{"LookOneVuzar", 1, true, {662, 520}, true, false},
-                    CreditsCase{"LookTwoVuzarKeepsPicCom2", 2, true, {662, 454}, false, true}),
+                    CreditsCase{"LookTwoVuzarKeepsImageButton2", 2, true, {662, 454}, false, true}),
     [](const testing::TestParamInfo<CreditsCase>& info) { return std::string(info.param.name); });
 
-TEST(CreditsButtons, PicCom1DestroysPicCom2OnlyHides) {
+TEST(CreditsButtons, ImageButton1DestroysImageButton2OnlyHides) {
     CreditsOpener opener(2);
     opener.UnShowVuzar();
     QPointer<Credits> first = opener.Window();
-    emit first->PicCom2()->Click();
+    emit first->ImageButton2()->Click();
     EXPECT_FALSE(first->isVisible());
     opener.ShowVuzar();
     EXPECT_EQ(opener.Window(), first.data()) << "hidden, not gone";
     EXPECT_TRUE(first->isVisible());
-    emit first->PicCom1()->Click();
+    emit first->ImageButton1()->Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(opener.Window(), nullptr);
@@ -350,7 +350,7 @@ TEST_F(Looks, CreditsFollowTheLookWhetherOpenOrMadeLater) {
     MainGame::Hooks hooks;
     hooks.credits = [this](bool hidden) { credits.Open(hidden); };
     table.SetHooks(std::move(hooks));
-    emit table.findChild<PicCom*>(QStringLiteral("CreditsCMD"))->Click();
+    emit table.findChild<ImageButton*>(QStringLiteral("CreditsCMD"))->Click();
     ASSERT_NE(credits.Window(), nullptr);
     EXPECT_EQ(credits.Window()->size(), Credits::SizeOf(1));
     EXPECT_FALSE(credits.Window()->Frame1()->isVisibleTo(credits.Window()));
@@ -433,7 +433,7 @@ TEST_P(StartLook, WindowsAreMadeInTheLookTheStartEndsIn) {
     EXPECT_EQ(program.TableWindow()->Background().toImage(), fresh.MainPic.toImage());
     EXPECT_EQ(program.TableWindow()->HistoryWindow().Background().toImage(), fresh.HistoryPic.toImage());
     for (int set = 1; set <= NewSkin::kSets; ++set) {
-        if (PicCom* control = looks.ControlOf(set)) {
+        if (ImageButton* control = looks.ControlOf(set)) {
             EXPECT_EQ(control->PicUp().toImage(), fresh.sets.at(set).up.toImage())
                 << control->objectName().toStdString();
         }
@@ -478,7 +478,7 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     program.TableWindow()->OpenCredits(false);
     ASSERT_NE(program.CreditsWindow()->Window(), nullptr);
     EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(2));
-    EXPECT_TRUE(program.CreditsWindow()->Window()->PicCom2()->isVisibleTo(program.CreditsWindow()->Window()));
+    EXPECT_TRUE(program.CreditsWindow()->Window()->ImageButton2()->isVisibleTo(program.CreditsWindow()->Window()));
 
     // Back to look 1 from the table's menu: the store goes, look 1's pictures return.
     ASSERT_TRUE(looks.ChangeFromMenu(1));
@@ -489,7 +489,7 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     EXPECT_EQ(program.Session().GetTable().SeatLabelColor(), (Rgb{85, 106, 110}));
 }
 
-QImage Up(const PicCom& button) {
+QImage Up(const ImageButton& button) {
     return button.PicUp().toImage();
 }
 
@@ -510,7 +510,7 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
     // The menu buttons of the store are the ones the table's menu button opens.
     auto* menu = table.findChild<QWidget*>(QStringLiteral("MenuFRM"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(looks.ControlOf(20), table.findChild<PicCom*>(QStringLiteral("MenuCMD")));
+    ASSERT_EQ(looks.ControlOf(20), table.findChild<ImageButton*>(QStringLiteral("MenuCMD")));
     looks.ControlOf(20)->Click();
     EXPECT_FALSE(menu->isHidden());
     for (int set = 21; set <= 28; ++set)
@@ -532,7 +532,7 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
         EXPECT_EQ(program.Settings().WholeSkin, look);
         const int other = 3 - look;
         for (int set = 1; set <= NewSkin::kSets; ++set) {
-            PicCom* control = looks.ControlOf(set);
+            ImageButton* control = looks.ControlOf(set);
             if (!control) continue;
             SCOPED_TRACE(control->objectName().toStdString());
             EXPECT_EQ(Up(*control), fresh.at(look).sets.at(set).up.toImage()) << set;
@@ -548,7 +548,7 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
         EXPECT_EQ(direction->LeftToRight()->isHidden(), look == 2);
 
         std::map<QString, QImage> now;
-        for (PicCom* button : table.findChildren<PicCom*>())
+        for (ImageButton* button : table.findChildren<ImageButton*>())
             if (!button->PicUp().isNull()) now[button->objectName()] = Up(*button);
         if (seen.count(other))
             for (const auto& [name, image] : now)

@@ -1,4 +1,4 @@
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
@@ -163,7 +163,7 @@ TEST_F(OptionsWindow, OKCorrectsAppliesAndCloses) {
     EXPECT_EQ(Find<QLineEdit>("GameNameTXT")->text(), "Dana's Game");
 
     auto* port = Find<QLineEdit>("PortTXT");
-    auto* ok = Find<zolu::PicCom>("OKCMD");
+    auto* ok = Find<zolu::ImageButton>("OKCMD");
     port->selectAll();
     QTest::keyClicks(port, "32767");
     EXPECT_FALSE(ok->isEnabled());
@@ -185,7 +185,7 @@ TEST_F(OptionsWindow, OKCorrectsAppliesAndCloses) {
 
 TEST_F(OptionsWindow, CloseButtonCancels) {
     options.Open(OptionsPanel::Game, "Game Options");
-    QTest::mouseClick(Find<zolu::PicCom>("XButton"), Qt::LeftButton);
+    QTest::mouseClick(Find<zolu::ImageButton>("XButton"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(game.calls, std::vector<std::string>{"closed"});
 }

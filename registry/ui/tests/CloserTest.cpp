@@ -2,7 +2,7 @@
 // program comes down once, in order.
 #include "TestSupport.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
@@ -30,10 +30,10 @@ WindowUnloads RecordingUnloads(std::vector<std::string>& order) {
     WindowUnloads u;
     u.Credits = step("Credits");
     u.History = step("History");
-    u.BotFRM = step("BotFRM");
+    u.BotMind = step("BotMind");
     u.FindGames = step("FindGames");
     u.Options = step("Options");
-    u.ConFRM = step("ConFRM");
+    u.ConnectionManager = step("ConnectionManager");
     u.IPFRM = step("IPFRM");
     u.MainGame = step("MainGame");
     u.PreGame = step("PreGame");
@@ -42,8 +42,8 @@ WindowUnloads RecordingUnloads(std::vector<std::string>& order) {
     u.Closer = step("Closer");
     return u;
 }
-const std::vector<std::string> kUnloadOrder = {"Credits", "History", "BotFRM",  "FindGames",
-                                               "Options", "ConFRM",  "IPFRM",   "MainGame",
+const std::vector<std::string> kUnloadOrder = {"Credits", "History", "BotMind",  "FindGames",
+                                               "Options", "ConnectionManager",  "IPFRM",   "MainGame",
                                                "PreGame", "SList",   "NewSkin", "Closer"};
 
 TEST(CloserTest, WaitsForTheWithdrawalAtMostTheLongestWaitAndUnloadsOnce) {

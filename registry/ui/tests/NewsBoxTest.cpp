@@ -2,7 +2,7 @@
 // buttons are willing to hand to the desktop.
 #include "TestSupport.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
@@ -161,7 +161,7 @@ TEST(NewsBoxTest, ABrowserThatCannotStartIsReported) {
     box.show();
     box.ShowNews({"http://zolu.example/", "http://zolu.example/forum", "news"});
     const struct {
-        PicCom* button;
+        ImageButton* button;
         QString title;
     } cases[] = {{box.ZOLUPAGECMD(), QStringLiteral("ZOLU")},
                  {box.ZOLUFORUMCMD(), QStringLiteral("ZOLU program")}};

@@ -3,7 +3,7 @@
 // and the shutdown window waiting for it.
 #include "TestSupport.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"

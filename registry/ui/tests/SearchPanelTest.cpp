@@ -3,7 +3,7 @@
 // and which double clicks join what.
 #include "TestSupport.h"
 
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/ui/SearchPanel.h"
 

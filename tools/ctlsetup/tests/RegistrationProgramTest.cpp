@@ -1,7 +1,7 @@
 // The registration program itself, and the tool driving it on the real machine layer.
 #include "tools/ctlsetup/DesktopPlatform.h"
 #include "tools/ctlsetup/RegistrationTool.h"
-#include "tools/ctlsetup/ui/Form1.h"
+#include "tools/ctlsetup/ui/RegistrationWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -154,7 +154,7 @@ TEST_F(ToolOnThisMachine, RegisterAndUnregisterGoThroughTheRegistrationProgram) 
     DesktopPlatform platform(controlFolder, systemFolder);
     ASSERT_TRUE(platform.ProvideRegistrationProgram(kProgram));
     RegistrationTool tool(platform, QUrl(QStringLiteral("https://example.org/")));
-    Form1 window(tool);
+    RegistrationWindow window(tool);
     auto* text1 = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
     ASSERT_NE(text1, nullptr);
     EXPECT_EQ(text1->text(), "regsvr32.exe \"" + control + '"');
@@ -171,7 +171,7 @@ TEST_F(ToolOnThisMachine, RegisterAndUnregisterGoThroughTheRegistrationProgram) 
 TEST_F(ToolOnThisMachine, WithoutTheProgramInTheSystemFolderOnlyDownloadWorks) {
     DesktopPlatform platform(controlFolder, systemFolder);
     RegistrationTool tool(platform, QUrl(QStringLiteral("https://example.org/")));
-    Form1 window(tool);
+    RegistrationWindow window(tool);
 
     EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Text1"))->selectedText(), systemFolder + u'/');
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("RegCMD"))->isEnabled());

@@ -1,6 +1,6 @@
 #include "tools/ctlsetup/RegistrationTool.h"
 #include "tools/ctlsetup/tests/FakePlatform.h"
-#include "tools/ctlsetup/ui/Form1.h"
+#include "tools/ctlsetup/ui/RegistrationWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ struct Tool {
         platform.systemFolder = std::move(systemFolder);
         platform.files = QSet<QString>(files.begin(), files.end());
         tool = std::make_unique<RegistrationTool>(platform, std::move(downloadPage));
-        window = std::make_unique<Form1>(*tool);
+        window = std::make_unique<RegistrationWindow>(*tool);
     }
 
     template <typename T> T* Find(const char* name) const {
@@ -41,7 +41,7 @@ struct Tool {
 
     FakePlatform platform;
     std::unique_ptr<RegistrationTool> tool;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<RegistrationWindow> window;
 };
 
 struct StartCase {

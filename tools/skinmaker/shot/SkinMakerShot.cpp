@@ -2,7 +2,7 @@
 //   zolu_skinmaker_shot OUT.png SKINSFOLDER [SECTION]
 // A sample picture is put into the first slot and a save without a name is
 // tried, so the grab shows a loaded preview and the log.
-#include "../SkinMakerFRM.h"
+#include "../SkinMakerWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const QString sample = QDir(folder).filePath(QStringLiteral("sample.jpg"));
     if (!SamplePicture().save(sample)) return 1;
-    skinmaker::SkinMakerFRM window(folder);
+    skinmaker::SkinMakerWindow window(folder);
     window.SetPictureChooser([sample](QWidget*, const QString&) { return sample; });
     window.ChoosePicture(0);
     window.show();

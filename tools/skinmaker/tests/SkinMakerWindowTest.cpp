@@ -1,4 +1,4 @@
-#include "SkinMakerFRM.h"
+#include "SkinMakerWindow.h"
 #include "TestPictures.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ QStringList Items(QListWidget* list) {
 
 TEST(SkinMakerWindow, ShowsSectionsSlotsAndTheChosenFolder) {
     QTemporaryDir skins;
-    SkinMakerFRM window(skins.path());
+    SkinMakerWindow window(skins.path());
     EXPECT_EQ(window.windowTitle(), "ZOLU");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Items(Child<QListWidget>(window, "List1")),
@@ -76,7 +76,7 @@ TEST(SkinMakerWindow, APictureChosenThroughTheDialogShowsAtItsOwnSizeAndSaves) {
     QTemporaryDir skins, pictures;
     const QString picture = pictures.filePath("face.bmp");
     ASSERT_TRUE(test::WritePicture(picture, {40, 60}, Qt::darkGreen));
-    SkinMakerFRM window(skins.path());
+    SkinMakerWindow window(skins.path());
     QString offeredFolder;
     window.SetPictureChooser([&](QWidget*, const QString& folder) {
         offeredFolder = folder;

@@ -1,7 +1,7 @@
 // The sound menu's boxes and buttons driving the music and the effects, over
 // fake players.
 #include "game/sound/ui/SoundMenu.h"
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 #include "game/sound/Jukebox.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/tests/FakeMediaSink.h"
@@ -68,7 +68,7 @@ struct Menu {
         }
     }
 
-    static void Click(PicCom* button) {
+    static void Click(ImageButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
 

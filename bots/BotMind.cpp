@@ -1,4 +1,4 @@
-#include "bots/BotFRM.h"
+#include "bots/BotMind.h"
 
 #include "bots/TurnReferee.h"
 #include "cards/CardCatalogue.h"
@@ -24,7 +24,7 @@ bool Matches(CardIndex card, std::string_view name, std::string_view color) {
 
 } // namespace
 
-BotFRM::BotFRM(const BotTableView& table) : table_(&table) {
+BotMind::BotMind(const BotTableView& table) : table_(&table) {
     moves_.reserve(32);
     final_.reserve(32);
     SetFirstCall();
@@ -32,12 +32,12 @@ BotFRM::BotFRM(const BotTableView& table) : table_(&table) {
 
 // ---------------------------------------------------------------- the table's side
 
-void BotFRM::BotPlay(int16_t seat, std::string_view color) {
+void BotMind::BotPlay(int16_t seat, std::string_view color) {
     PlanFrom(seat, color);
     if (fairPlay_) KeepToRules();
 }
 
-void BotFRM::PlanFrom(int16_t seat, std::string_view c) {
+void BotMind::PlanFrom(int16_t seat, std::string_view c) {
     if (firstCall_) StartTurn(seat);
 
     // A continuation plays on the card its earlier moves left on the pile.
@@ -73,7 +73,7 @@ void BotFRM::PlanFrom(int16_t seat, std::string_view c) {
     PlayRun(c, p);
 }
 
-void BotFRM::StartTurn(int16_t seat) {
+void BotMind::StartTurn(int16_t seat) {
     moves_.clear();
     final_.clear();
     seat_ = seat;
@@ -81,34 +81,34 @@ void BotFRM::StartTurn(int16_t seat) {
     firstCall_ = false;
 }
 
-void BotFRM::RemoveItem(int entry) {
+void BotMind::RemoveItem(int entry) {
     if (entry < 0 || entry >= static_cast<int>(final_.size())) return;
     final_.erase(final_.begin() + entry);
 }
 
-void BotFRM::ResetBot() {
+void BotMind::ResetBot() {
     moves_.clear();
     final_.clear();
     hand_.fill(0);
     seat_ = 0;
 }
 
-bool BotFRM::PlanHasEnd() const {
+bool BotMind::PlanHasEnd() const {
     return std::any_of(final_.begin(), final_.end(), [](const BotMove& m) { return EndsTurn(m.index); });
 }
 
-BotMove BotFRM::PopNextMove(int16_t cardsToTake) {
+BotMove BotMind::PopNextMove(int16_t cardsToTake) {
     if (final_.empty()) return TakeMove(cardsToTake);
     const BotMove next = final_.front();
     RemoveItem(0);
     return next;
 }
 
-CardIndex BotFRM::Slot(int position) const {
+CardIndex BotMind::Slot(int position) const {
     return position >= 1 && position <= kHandSlots ? hand_[position] : 0;
 }
 
-void BotFRM::KeepToRules() {
+void BotMind::KeepToRules() {
     TurnReferee referee(gameCard_, table_->GetCardMode() != 0);
     TurnReferee beforeCard = referee;
     std::size_t keep = 0;
@@ -149,7 +149,7 @@ void BotFRM::KeepToRules() {
 
 // ---------------------------------------------------------------- loading and queries
 
-void BotFRM::LoadBotHand() {
+void BotMind::LoadBotHand() {
     hand_.fill(0);
     handCount_ = 0;
     for (int c = 1; c <= kHandSlots; ++c) {
@@ -164,31 +164,31 @@ void BotFRM::LoadBotHand() {
     gameColor_ = CardColorOf(gameCard_);
 }
 
-int BotFRM::FindCard(std::string_view name, std::string_view color) const {
+int BotMind::FindCard(std::string_view name, std::string_view color) const {
     for (int c = 1; c <= handCount_; ++c)
         if (hand_[c] > 0 && Matches(hand_[c], name, color)) return c;
     return 0;
 }
 
-int BotFRM::CountCards(std::string_view name, std::string_view color) const {
+int BotMind::CountCards(std::string_view name, std::string_view color) const {
     int n = 0;
     for (int c = 1; c <= handCount_; ++c)
         if (hand_[c] > 0 && Matches(hand_[c], name, color)) ++n;
     return n;
 }
 
-int BotFRM::FindSameNameOtherColor(std::string_view name, std::string_view color, int skip) const {
+int BotMind::FindSameNameOtherColor(std::string_view name, std::string_view color, int skip) const {
     for (int c = 1; c <= handCount_; ++c)
         if (c != skip && hand_[c] > 0 && CardNameOf(hand_[c]) == name && CardColorOf(hand_[c]) != color)
             return c;
     return 0;
 }
 
-std::string_view BotFRM::ColorAt(int position) const {
+std::string_view BotMind::ColorAt(int position) const {
     return CardColorOf(Slot(position));
 }
 
-std::string_view BotFRM::BestColor() const {
+std::string_view BotMind::BestColor() const {
     std::array<int, 5> count{};
     for (int c = 1; c <= handCount_; ++c)
         if (hand_[c] > 0) ++count[ColorOffset(CardColorOf(hand_[c]))];
@@ -199,7 +199,7 @@ std::string_view BotFRM::BestColor() const {
     return kByOffset[best];
 }
 
-int BotFRM::FindPlayable() const {
+int BotMind::FindPlayable() const {
     for (int c = 1; c <= handCount_; ++c) {
         const CardIndex card = hand_[c];
         if (card <= 0) continue;
@@ -211,7 +211,7 @@ int BotFRM::FindPlayable() const {
     return 0;
 }
 
-std::pair<int, int> BotFRM::FindNamePartner(int start) const {
+std::pair<int, int> BotMind::FindNamePartner(int start) const {
     for (int e = std::max(start, 0); e < static_cast<int>(moves_.size()); ++e) {
         const int p = FindCard(CardNameOf(moves_[e].index), {});
         if (p > 0) return {e, p};
@@ -219,7 +219,7 @@ std::pair<int, int> BotFRM::FindNamePartner(int start) const {
     return {0, 0};
 }
 
-int BotFRM::FindInMoves(std::string_view name, std::string_view color) const {
+int BotMind::FindInMoves(std::string_view name, std::string_view color) const {
     const CardIndex wanted = CardIndexOf(name, color);
     // No card has index 0, so a pair the catalogue does not know finds nothing.
     if (wanted == 0) return 0;
@@ -230,7 +230,7 @@ int BotFRM::FindInMoves(std::string_view name, std::string_view color) const {
 
 // ---------------------------------------------------------------- building the moves
 
-bool BotFRM::PutCard(int position) {
+bool BotMind::PutCard(int position) {
     if (!Holds(position)) return false;
     CardIndex card = hand_[position];
     if (CardNameOf(card) == PlusThree) {
@@ -251,7 +251,7 @@ bool BotFRM::PutCard(int position) {
     return true;
 }
 
-int BotFRM::PutAllOfColor(std::string_view& color) {
+int BotMind::PutAllOfColor(std::string_view& color) {
     if (color == Ulti) color = BestColor();
     int n = 0;
     for (int c = 1; c <= handCount_; ++c)
@@ -259,26 +259,26 @@ int BotFRM::PutAllOfColor(std::string_view& color) {
     return n;
 }
 
-void BotFRM::PutAllPlus(std::string_view color) {
+void BotMind::PutAllPlus(std::string_view color) {
     for (int c = 1; c <= handCount_; ++c)
         if (hand_[c] > 0 && Matches(hand_[c], Plus, color)) PutCard(c);
 }
 
-void BotFRM::ChooseColor(std::string_view color) {
+void BotMind::ChooseColor(std::string_view color) {
     const CardIndex code = CardIndexOf(Blank, color);
     // Only the four colours can be named; a 0 entry would be laid as a card.
     if (code == 0) return;
     moves_.push_back({code, code});
 }
 
-void BotFRM::TakeCards() {
+void BotMind::TakeCards() {
     moves_.push_back(TakeMove(table_->GetCTT()));
     FinishPlan();
 }
 
 // ---------------------------------------------------------------- reordering
 
-void BotFRM::MoveEntry(int entry, Place to) {
+void BotMind::MoveEntry(int entry, Place to) {
     if (entry < 0 || entry >= static_cast<int>(moves_.size())) return;
     const BotMove m = moves_[entry];
     moves_.erase(moves_.begin() + entry);
@@ -288,7 +288,7 @@ void BotFRM::MoveEntry(int entry, Place to) {
         moves_.insert(moves_.begin() + 1, m);
 }
 
-void BotFRM::MoveCardEntries(CardIndex card, Place to) {
+void BotMind::MoveCardEntries(CardIndex card, Place to) {
     // The lists shift under the walk on purpose: each entry number is read as
     // the lists stand at that moment.
     const int n = static_cast<int>(moves_.size());
@@ -298,12 +298,12 @@ void BotFRM::MoveCardEntries(CardIndex card, Place to) {
 
 // ---------------------------------------------------------------- committing
 
-void BotFRM::CommitMoves() {
+void BotMind::CommitMoves() {
     final_.insert(final_.end(), moves_.begin(), moves_.end());
     moves_.clear();
 }
 
-void BotFRM::FinishPlan() {
+void BotMind::FinishPlan() {
     CommitMoves();
     if (final_.empty()) {
         // A turn that lays nothing ends with a draw, never with an end entry
@@ -322,7 +322,7 @@ void BotFRM::FinishPlan() {
 
 // ---------------------------------------------------------------- move choice
 
-void BotFRM::AnswerChain() {
+void BotMind::AnswerChain() {
     int p = FindCard("Two", {});
     if (p == 0) p = FindCard(PlusThree, {});
     if (p > 0) {
@@ -333,7 +333,7 @@ void BotFRM::AnswerChain() {
     }
 }
 
-void BotFRM::PlayRun(std::string_view color, int p) {
+void BotMind::PlayRun(std::string_view color, int p) {
     const int same = CountCards(Merv, color);
     // The opening card is left out: a Merv of another colour than the run's
     // would otherwise be found here as the "other" Merv and planned twice.
@@ -359,11 +359,11 @@ void BotFRM::PlayRun(std::string_view color, int p) {
     }
 }
 
-void BotFRM::PlayTwoLast(std::string_view color) {
+void BotMind::PlayTwoLast(std::string_view color) {
     if (const int t = FindInMoves("Two", color); t > 0) MoveEntry(t, Place::End);
 }
 
-void BotFRM::EndRun(std::string_view color) {
+void BotMind::EndRun(std::string_view color) {
     const int k = FindInMoves(Plus, color);
     if (k == 0) {
         if (const auto [i, j] = FindNamePartner(1); i > 0 && j > 0) {
@@ -413,7 +413,7 @@ void BotFRM::EndRun(std::string_view color) {
     }
 }
 
-void BotFRM::PlayNormal(std::string_view color) {
+void BotMind::PlayNormal(std::string_view color) {
     if (FindCard(Plus, color) == 0) {
         if (const int q = FindPlayable(); q > 0) {
             // On a multi-coloured pile card the first card may be the

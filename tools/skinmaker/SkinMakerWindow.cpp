@@ -1,4 +1,4 @@
-#include "SkinMakerFRM.h"
+#include "SkinMakerWindow.h"
 
 #include "SkinsPlace.h"
 
@@ -85,10 +85,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-SkinMakerFRM::SkinMakerFRM(const QString& startFolder, QWidget* parent)
+SkinMakerWindow::SkinMakerWindow(const QString& startFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), chooser_(&OpenPictureDialog),
       pictureFolder_(QDir::homePath()) {
-    setObjectName(QStringLiteral("SkinMakerFRM"));
+    setObjectName(QStringLiteral("SkinMakerWindow"));
     setWindowTitle(kCaption);
     setStyleSheet(QStringLiteral(
         "QLabel { color: #e8ecf4; }"
@@ -176,9 +176,9 @@ SkinMakerFRM::SkinMakerFRM(const QString& startFolder, QWidget* parent)
     LOADcmd->setObjectName(QStringLiteral("LOADcmd"));
     ResetCMD = new QPushButton(QStringLiteral("RESET CARDS"), this);
     ResetCMD->setObjectName(QStringLiteral("ResetCMD"));
-    connect(SAVEcmd, &QPushButton::clicked, this, &SkinMakerFRM::Save);
-    connect(LOADcmd, &QPushButton::clicked, this, &SkinMakerFRM::Load);
-    connect(ResetCMD, &QPushButton::clicked, this, &SkinMakerFRM::ResetCards);
+    connect(SAVEcmd, &QPushButton::clicked, this, &SkinMakerWindow::Save);
+    connect(LOADcmd, &QPushButton::clicked, this, &SkinMakerWindow::Load);
+    connect(ResetCMD, &QPushButton::clicked, this, &SkinMakerWindow::ResetCards);
 
     // Title strip.
     auto* top = new QHBoxLayout;
@@ -235,7 +235,7 @@ SkinMakerFRM::SkinMakerFRM(const QString& startFolder, QWidget* parent)
     whole->addSpacing(4);
     whole->addLayout(buttons);
 
-    connect(List1, &QListWidget::currentRowChanged, this, &SkinMakerFRM::ShowSection);
+    connect(List1, &QListWidget::currentRowChanged, this, &SkinMakerWindow::ShowSection);
     List1->setCurrentRow(0);
 
     const QModelIndex start = folders_->index(startFolder);
@@ -255,7 +255,7 @@ SkinMakerFRM::SkinMakerFRM(const QString& startFolder, QWidget* parent)
     resize(700, 600);
 }
 
-void SkinMakerFRM::ShowSection(int section) {
+void SkinMakerWindow::ShowSection(int section) {
     if (section < 0 || section >= kSections) return;
     Section->setText(SkinDraft::SectionTexts()[section]);
     const QStringList captions = SkinDraft::SlotCaptions(section);
@@ -270,13 +270,13 @@ void SkinMakerFRM::ShowSection(int section) {
     }
 }
 
-void SkinMakerFRM::ShowLog(const Outcome& outcome) {
+void SkinMakerWindow::ShowLog(const Outcome& outcome) {
     List2->clear();
     List2->addItems(outcome.log);
     if (outcome.beep) QApplication::beep();
 }
 
-void SkinMakerFRM::ChoosePicture(int slot) {
+void SkinMakerWindow::ChoosePicture(int slot) {
     const int section = List1->currentRow();
     if (!SkinDraft::SlotUsed(section, slot)) return;
     const QString path = chooser_(this, pictureFolder_);
@@ -286,11 +286,11 @@ void SkinMakerFRM::ChoosePicture(int slot) {
     ShowSection(section);
 }
 
-void SkinMakerFRM::ChooseFolder(const QString& folder) {
+void SkinMakerWindow::ChooseFolder(const QString& folder) {
     if (!folder.isEmpty()) PathText->setText(skinmaker::PathText(folder));
 }
 
-void SkinMakerFRM::Save() {
+void SkinMakerWindow::Save() {
     const int section = List1->currentRow();
     SkinName->setText(SkinDraft::CleanSkinName(SkinName->text()));
     for (QWidget* w : {static_cast<QWidget*>(List1), static_cast<QWidget*>(SAVEcmd),
@@ -304,18 +304,18 @@ void SkinMakerFRM::Save() {
     List1->setCurrentRow(section);
 }
 
-void SkinMakerFRM::Load() {
+void SkinMakerWindow::Load() {
     QMessageBox::information(this, windowTitle(),
                              QStringLiteral("Loading is not availiable at this version"));
 }
 
-void SkinMakerFRM::ResetCards() {
+void SkinMakerWindow::ResetCards() {
     draft_.Reset();
     List1->setCurrentRow(0);
     ShowSection(0);
 }
 
-void SkinMakerFRM::mousePressEvent(QMouseEvent* event) {
+void SkinMakerWindow::mousePressEvent(QMouseEvent* event) {
     // A press on the background moves the window, as a title bar would.
     if (event->button() == Qt::LeftButton && windowHandle()) {
         windowHandle()->startSystemMove();
@@ -324,7 +324,7 @@ void SkinMakerFRM::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void SkinMakerFRM::paintEvent(QPaintEvent*) {
+void SkinMakerWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0, QColor(36, 52, 84));

@@ -1,4 +1,4 @@
-#include "net/ConFRM.h"
+#include "net/ConnectionManager.h"
 
 #include "common/Numbers.h"
 #include "net/Framing.h"
@@ -21,7 +21,7 @@ bool IsHandshakeTag(const std::string& tag) {
 
 } // namespace
 
-ConFRM::ConFRM(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config,
+ConnectionManager::ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config,
                std::unique_ptr<QueueTicker> ticker, std::vector<std::string> ipList)
     : table_(table), lobby_(lobby), facts_(facts), defaultKey_(std::move(config.defaultKey)),
       limits_(config.limits), ipList_(std::move(ipList)), gameKey_(defaultKey_),
@@ -54,13 +54,13 @@ ConFRM::ConFRM(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& f
     ticker_->SetOnTick([this] { OnTick(); });
 }
 
-ConFRM::~ConFRM() {
+ConnectionManager::~ConnectionManager() {
     ticker_->Stop();
 }
 
 // ---- hosting and admission ----
 
-int16_t ConFRM::host(const std::string& NewKey) {
+int16_t ConnectionManager::host(const std::string& NewKey) {
     hosting_ = true;
     server_.Close();
     server_.SetLocalPort(port_);
@@ -76,23 +76,23 @@ int16_t ConFRM::host(const std::string& NewKey) {
     return 1;
 }
 
-void ConFRM::CancelHost() {
+void ConnectionManager::CancelHost() {
     connected_[0] = false;
     server_.Close();
     gameKey_ = defaultKey_;
     hosting_ = false;
 }
 
-uint16_t ConFRM::ListeningPort() const {
+uint16_t ConnectionManager::ListeningPort() const {
     return server_.State() == SocketControl::sckListening ? server_.LocalPort() : 0;
 }
 
-bool ConFRM::IsBanned(const std::string& address) const {
+bool ConnectionManager::IsBanned(const std::string& address) const {
     const auto banned = facts_.BanList();
     return std::find(banned.begin(), banned.end(), address) != banned.end();
 }
 
-int16_t ConFRM::FindFreeSpot() const {
+int16_t ConnectionManager::FindFreeSpot() const {
     // A held seat's player may come back to a locked or full table; anybody
     // else that knocks then is refused when it gives its name.
     bool held = false;
@@ -106,7 +106,7 @@ int16_t ConFRM::FindFreeSpot() const {
     return -1;
 }
 
-bool ConFRM::MoveConnection(int16_t from, int16_t to) {
+bool ConnectionManager::MoveConnection(int16_t from, int16_t to) {
     if (!hosting_ || !IsRemoteSeat(from) || !IsRemoteSeat(to) || from == to) return false;
     if (seats_[to].State() != SocketControl::sckClosed) return false;
     if (!seats_[to].TakeOver(seats_[from])) return false;
@@ -124,7 +124,7 @@ bool ConFRM::MoveConnection(int16_t from, int16_t to) {
     return true;
 }
 
-void ConFRM::SendNow(const std::string& text) {
+void ConnectionManager::SendNow(const std::string& text) {
     if (hosting_) {
         for (int16_t seat = 1; seat < kSeats; ++seat)
             if (connected_[seat] && seats_[seat].State() == SocketControl::sckConnected)
@@ -134,7 +134,7 @@ void ConFRM::SendNow(const std::string& text) {
     if (client_.State() == SocketControl::sckConnected) client_.SendData(MakeFrame(gameKey_, text));
 }
 
-void ConFRM::OnConnectionRequest(int32_t requestId) {
+void ConnectionManager::OnConnectionRequest(int32_t requestId) {
     // A request we do not accept here is dropped by the socket layer; the
     // listener itself stays open for the next one.
     if (IsBanned(server_.RemoteHostIP())) {
@@ -170,7 +170,7 @@ void ConFRM::OnConnectionRequest(int32_t requestId) {
     table_.SeatOpened(seat);
 }
 
-int ConFRM::UnfinishedJoinsFrom(const std::string& address) const {
+int ConnectionManager::UnfinishedJoinsFrom(const std::string& address) const {
     int count = 0;
     for (int16_t seat = 1; seat < kSeats; ++seat)
         if (!connected_[seat] && seats_[seat].State() != SocketControl::sckClosed &&
@@ -179,13 +179,13 @@ int ConFRM::UnfinishedJoinsFrom(const std::string& address) const {
     return count;
 }
 
-void ConFRM::OnListenerFailure() {
+void ConnectionManager::OnListenerFailure() {
     RefreshListener(true);
 }
 
 // Our listener can keep listening between admissions; it is re-opened only
 // when it failed or when the port was changed since it opened.
-void ConFRM::RefreshListener(bool force) {
+void ConnectionManager::RefreshListener(bool force) {
     if (!force && (!hosting_ || (server_.State() == SocketControl::sckListening && listenerPort_ == port_)))
         return;
     server_.Close();
@@ -204,7 +204,7 @@ void ConFRM::RefreshListener(bool force) {
     }
 }
 
-void ConFRM::BeginSeat(int16_t seat) {
+void ConnectionManager::BeginSeat(int16_t seat) {
     readers_[seat].Reset();
     ++generation_[seat];
     seatOverflow_[seat] = false;
@@ -212,7 +212,7 @@ void ConFRM::BeginSeat(int16_t seat) {
     PurgeQueueFor(seat);
 }
 
-void ConFRM::SendKey(int16_t seat) {
+void ConnectionManager::SendKey(int16_t seat) {
     // Scrambled with the default key: the newcomer knows no other yet. None of
     // the drop rules apply; the seat is not admitted and has no name.
     Enqueue(MakeFrame(defaultKey_, kKeyTag + gameKey_), seat);
@@ -220,7 +220,7 @@ void ConFRM::SendKey(int16_t seat) {
 
 // ---- client ----
 
-void ConFRM::Connect(const std::string& address, uint16_t GamePort) {
+void ConnectionManager::Connect(const std::string& address, uint16_t GamePort) {
     connected_.fill(false);
     for (auto& reader : readers_)
         reader.Reset();
@@ -234,7 +234,7 @@ void ConFRM::Connect(const std::string& address, uint16_t GamePort) {
     client_.Connect(address);
 }
 
-void ConFRM::FailClientLink() {
+void ConnectionManager::FailClientLink() {
     client_.Close();
     // The lobby may discard this manager in ReturnHere; only locals after it.
     ConnectionTable& table = table_;
@@ -246,27 +246,27 @@ void ConFRM::FailClientLink() {
 
 // ---- seats ----
 
-bool ConFRM::GetConnected(int16_t seat) const {
+bool ConnectionManager::GetConnected(int16_t seat) const {
     return IsSeat(seat) && connected_[seat];
 }
 
-void ConFRM::SetConnected(int16_t seat, bool Value) {
+void ConnectionManager::SetConnected(int16_t seat, bool Value) {
     if (IsSeat(seat)) connected_[seat] = Value;
 }
 
-int16_t ConFRM::GetConnectionCount() const {
+int16_t ConnectionManager::GetConnectionCount() const {
     return static_cast<int16_t>(std::count(connected_.begin(), connected_.end(), true));
 }
 
-std::string ConFRM::GetIPAddress(int16_t seat) const {
+std::string ConnectionManager::GetIPAddress(int16_t seat) const {
     return GetConnected(seat) ? GetIPAddressRisk(seat) : std::string{};
 }
 
-std::string ConFRM::GetIPAddressRisk(int16_t seat) const {
+std::string ConnectionManager::GetIPAddressRisk(int16_t seat) const {
     return IsRemoteSeat(seat) ? seats_[seat].RemoteHostIP() : std::string{};
 }
 
-void ConFRM::ConClosed(int16_t seat, bool Error) {
+void ConnectionManager::ConClosed(int16_t seat, bool Error) {
     if (!IsRemoteSeat(seat)) return;
     seats_[seat].Close();
     readers_[seat].Reset();
@@ -279,7 +279,7 @@ void ConFRM::ConClosed(int16_t seat, bool Error) {
     connected_[seat] = false;
 }
 
-void ConFRM::ResetAll() {
+void ConnectionManager::ResetAll() {
     for (int16_t seat = 1; seat < kSeats; ++seat)
         seats_[seat].Close();
     server_.Close();
@@ -298,13 +298,13 @@ void ConFRM::ResetAll() {
     ticker_->Stop();
 }
 
-uint64_t ConFRM::BytesReceived(int16_t seat) const {
+uint64_t ConnectionManager::BytesReceived(int16_t seat) const {
     return IsSeat(seat) ? readers_[seat].BytesFed() : 0;
 }
 
 // ---- receiving ----
 
-void ConFRM::OnSeatData(int16_t seat) {
+void ConnectionManager::OnSeatData(int16_t seat) {
     const std::vector<std::string> payloads = readers_[seat].Feed(seats_[seat].GetData());
     const std::weak_ptr<char> alive = life_;
     const uint32_t generation = generation_[seat];
@@ -316,7 +316,7 @@ void ConFRM::OnSeatData(int16_t seat) {
     }
 }
 
-void ConFRM::OnClientData() {
+void ConnectionManager::OnClientData() {
     const std::vector<std::string> payloads = readers_[0].Feed(client_.GetData());
     const std::weak_ptr<char> alive = life_;
     const uint32_t generation = generation_[0];
@@ -336,7 +336,7 @@ void ConFRM::OnClientData() {
 
 // ---- sending ----
 
-bool ConFRM::SendData(const std::string& text, int16_t seat) {
+bool ConnectionManager::SendData(const std::string& text, int16_t seat) {
     // An empty message would frame as length 0, which makes the receiver throw
     // away the rest of its read; a longer one has no 4-digit length.
     if (text.empty() || text.size() > kMaxMessageLength) return false;
@@ -350,24 +350,24 @@ bool ConFRM::SendData(const std::string& text, int16_t seat) {
     return Enqueue(MakeFrame(gameKey_, text), seat);
 }
 
-void ConFRM::SendToEverybody(const std::string& DataToSend, int16_t Except) {
+void ConnectionManager::SendToEverybody(const std::string& DataToSend, int16_t Except) {
     if (!hosting_) return;
     for (int16_t seat = 1; seat < kSeats; ++seat)
         if (connected_[seat] && seat != Except && !table_.GetBot(seat)) SendData(DataToSend, seat);
 }
 
-SocketControl* ConFRM::LinkFor(int16_t seat) {
-    return const_cast<SocketControl*>(static_cast<const ConFRM&>(*this).LinkFor(seat));
+SocketControl* ConnectionManager::LinkFor(int16_t seat) {
+    return const_cast<SocketControl*>(static_cast<const ConnectionManager&>(*this).LinkFor(seat));
 }
 
-const SocketControl* ConFRM::LinkFor(int16_t seat) const {
+const SocketControl* ConnectionManager::LinkFor(int16_t seat) const {
     if (hosting_) return IsRemoteSeat(seat) ? &seats_[seat] : nullptr;
     return seat == 0 ? &client_ : nullptr;
 }
 
 // Only what this peer has not taken counts against it: its own queue and its
 // socket's unsent bytes. What other peers are sent or fail to read never does.
-bool ConFRM::OverBacklog(int16_t seat, std::size_t adding) const {
+bool ConnectionManager::OverBacklog(int16_t seat, std::size_t adding) const {
     const Outbox& box = out_[seat];
     if (box.frames.size() + (adding > 0 ? 1 : 0) > limits_.maxQueuedFramesPerSeat) return true;
     const SocketControl* link = LinkFor(seat);
@@ -375,7 +375,7 @@ bool ConFRM::OverBacklog(int16_t seat, std::size_t adding) const {
     return static_cast<int64_t>(box.bytes + adding) + unsent > limits_.maxUnsentBytesPerSeat;
 }
 
-bool ConFRM::Enqueue(std::string frame, int16_t seat) {
+bool ConnectionManager::Enqueue(std::string frame, int16_t seat) {
     // On a client everything goes to the host, whatever seat it names.
     const int16_t box = hosting_ ? seat : 0;
     if (hosting_ && !IsRemoteSeat(seat)) return false;
@@ -393,29 +393,29 @@ bool ConFRM::Enqueue(std::string frame, int16_t seat) {
     return true;
 }
 
-void ConFRM::PurgeQueueFor(int16_t seat) {
+void ConnectionManager::PurgeQueueFor(int16_t seat) {
     if (IsSeat(seat)) out_[seat].Clear();
 }
 
-const std::deque<std::string>& ConFRM::Outgoing(int16_t seat) const {
+const std::deque<std::string>& ConnectionManager::Outgoing(int16_t seat) const {
     static const std::deque<std::string> none;
     return IsSeat(seat) ? out_[seat].frames : none;
 }
 
-std::size_t ConFRM::OutgoingBytes(int16_t seat) const {
+std::size_t ConnectionManager::OutgoingBytes(int16_t seat) const {
     return IsSeat(seat) ? out_[seat].bytes : 0;
 }
 
-int64_t ConFRM::UnsentBytes(int16_t seat) const {
+int64_t ConnectionManager::UnsentBytes(int16_t seat) const {
     const SocketControl* link = IsSeat(seat) ? LinkFor(seat) : nullptr;
     return link ? link->BytesToWrite() : 0;
 }
 
-bool ConFRM::NothingToSend() const {
+bool ConnectionManager::NothingToSend() const {
     return std::all_of(out_.begin(), out_.end(), [](const Outbox& box) { return box.frames.empty(); });
 }
 
-bool ConFRM::SendHead(int16_t seat) {
+bool ConnectionManager::SendHead(int16_t seat) {
     Outbox& box = out_[seat];
     SocketControl* link = LinkFor(seat);
     if (!link || link->State() != SocketControl::sckConnected) {
@@ -439,7 +439,7 @@ bool ConFRM::SendHead(int16_t seat) {
     return true;
 }
 
-void ConFRM::OnTick() {
+void ConnectionManager::OnTick() {
     const std::weak_ptr<char> alive = life_;
     for (int16_t seat = 1; seat < kSeats; ++seat) {
         if (!seatOverflow_[seat]) continue;

@@ -38,11 +38,11 @@ namespace zolu {
 // ends the turn. The host does not test a bot's cards, so by default BotPlay
 // cuts the plan at the first such entry and ends it the way the rules allow
 // (see KeepToRules). SetFairPlay(false) hands out the plans unchanged.
-class BotFRM {
+class BotMind {
   public:
     enum class Place { End, Second };
 
-    explicit BotFRM(const BotTableView& table);
+    explicit BotMind(const BotTableView& table);
 
     // Reads from another table from now on (the simulator reuses one mind).
     void SetTable(const BotTableView& table) { table_ = &table; }

@@ -1,4 +1,4 @@
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -6,8 +6,8 @@
 
 #include <vector>
 
-using zolu::PicCom;
-using Shown = PicCom::Shown;
+using zolu::ImageButton;
+using Shown = ImageButton::Shown;
 
 namespace {
 
@@ -22,7 +22,7 @@ const QColor kDown(200, 10, 10);
 const QColor kDis(90, 90, 90);
 
 // What the control actually paints at its centre.
-QColor Painted(PicCom& button) {
+QColor Painted(ImageButton& button) {
     const QImage img = button.grab().toImage();
     return img.pixelColor(img.width() / 2, img.height() / 2);
 }
@@ -56,7 +56,7 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-void Send(PicCom& button, Op op) {
+void Send(ImageButton& button, Op op) {
     const QPointF inside(button.width() / 2.0, button.height() / 2.0);
     const QPointF outside(button.width() + 20.0, button.height() + 20.0);
     auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton which, Qt::MouseButtons held) {
@@ -94,14 +94,14 @@ void Send(PicCom& button, Op op) {
     }
 }
 
-class PicComPress : public testing::TestWithParam<Case> {};
+class ImageButtonPress : public testing::TestWithParam<Case> {};
 
-TEST_P(PicComPress, ShowsThePictureOfEachMomentAndClicksOnlyWhenReleasedInside) {
-    PicCom button;
+TEST_P(ImageButtonPress, ShowsThePictureOfEachMomentAndClicksOnlyWhenReleasedInside) {
+    ImageButton button;
     button.SetPictures(Solid({100, 30}, kUp), Solid({100, 30}, kDown), Solid({100, 30}, kDis));
     button.show();
     int clicks = 0;
-    QObject::connect(&button, &PicCom::Click, [&] { ++clicks; });
+    QObject::connect(&button, &ImageButton::Click, [&] { ++clicks; });
 
     int n = 0;
     for (const Step& step : GetParam().steps) {
@@ -114,7 +114,7 @@ TEST_P(PicComPress, ShowsThePictureOfEachMomentAndClicksOnlyWhenReleasedInside) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, PicComPress,
+    Sequences, ImageButtonPress,
     testing::Values(Case{"ClickInside", {{Op::Press, Shown::Down}, {Op::Release, Shown::Up}}, 1},
                     Case{"TwoClicks",
                          {{Op::Press, Shown::Down},
@@ -155,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                          1}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-class PicComLook : public testing::Test {};
+class ImageButtonLook : public testing::Test {};
 
-TEST_F(PicComLook, TakesTheSizeOfTheRestingPicture) {
-    PicCom button;
+TEST_F(ImageButtonLook, TakesTheSizeOfTheRestingPicture) {
+    ImageButton button;
     button.SetPicUp(Solid({100, 30}, kUp));
     button.SetPicDown(Solid({120, 40}, kDown));
     button.SetPicDis(Solid({80, 20}, kDis));
@@ -172,39 +172,39 @@ TEST_F(PicComLook, TakesTheSizeOfTheRestingPicture) {
     EXPECT_EQ(button.size(), QSize(64, 64));
 }
 
-TEST_F(PicComLook, DisabledParentDisablesTheButton) {
+TEST_F(ImageButtonLook, DisabledParentDisablesTheButton) {
     QWidget parent;
-    auto* button = new PicCom(&parent);
+    auto* button = new ImageButton(&parent);
     button->SetPictures(Solid({50, 20}, kUp), Solid({50, 20}, kDown), Solid({50, 20}, kDis));
     parent.setEnabled(false);
     EXPECT_EQ(button->ShownPicture(), Shown::Dis);
     EXPECT_EQ(Painted(*button), kDis);
 }
 
-TEST_F(PicComLook, CopiesPictureSetsBetweenButtons) {
-    PicCom source;
+TEST_F(ImageButtonLook, CopiesPictureSetsBetweenButtons) {
+    ImageButton source;
     source.SetPicUp(Solid({40, 20}, kUp));
     source.SetPicDown(Solid({40, 20}, kDown)); // no disabled picture
-    PicCom destination;
+    ImageButton destination;
     destination.SetPictures(Solid({10, 10}, Qt::black), Solid({10, 10}, Qt::black),
                             Solid({10, 10}, Qt::black));
 
-    PicCom::SetPics(destination, source);
+    ImageButton::SetPics(destination, source);
     EXPECT_EQ(destination.PicUp().toImage(), source.PicUp().toImage());
     EXPECT_EQ(destination.PicDown().toImage(), source.PicDown().toImage());
     EXPECT_TRUE(destination.PicDis().isNull());
     EXPECT_EQ(destination.size(), QSize(40, 20));
 
-    PicCom single;
-    PicCom::SetPicDown(single, source);
+    ImageButton single;
+    ImageButton::SetPicDown(single, source);
     EXPECT_TRUE(single.PicUp().isNull());
     EXPECT_EQ(single.PicDown().toImage(), source.PicDown().toImage());
 }
 
-TEST_F(PicComLook, ColourFillsBehindTransparentPictures) {
+TEST_F(ImageButtonLook, ColourFillsBehindTransparentPictures) {
     QPixmap clear(30, 30);
     clear.fill(Qt::transparent);
-    PicCom button;
+    ImageButton button;
     button.SetPicUp(clear);
     button.SetColor(QColor(0, 0, 255));
     EXPECT_EQ(Painted(button), QColor(0, 0, 255));

@@ -30,10 +30,10 @@ class PictureBox : public QLabel {
 // The skin maker's one window. Like every window of ZOLU it has no system
 // title bar: it draws its own minimise and close buttons and is dragged by
 // its background.
-class SkinMakerFRM : public QWidget {
+class SkinMakerWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit SkinMakerFRM(const QString& startFolder, QWidget* parent = nullptr);
+    explicit SkinMakerWindow(const QString& startFolder, QWidget* parent = nullptr);
 
     SkinDraft& Draft() { return draft_; }
 

@@ -9,7 +9,7 @@ namespace zolu {
 // The picture button of every window: it is drawn only from its three pictures
 // (the caption, if a button needs one, is part of the pictures) and reports one
 // `Click`. Window looks restyle buttons by copying picture sets between them.
-class PicCom : public QWidget {
+class ImageButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap PicUp READ PicUp WRITE SetPicUp)
     Q_PROPERTY(QPixmap PicDown READ PicDown WRITE SetPicDown)
@@ -20,7 +20,7 @@ class PicCom : public QWidget {
     // Which picture the control shows right now.
     enum class Shown { Up, Down, Dis };
 
-    explicit PicCom(QWidget* parent = nullptr);
+    explicit ImageButton(QWidget* parent = nullptr);
 
     const QPixmap& PicUp() const { return picUp_; }
     const QPixmap& PicDown() const { return picDown_; }
@@ -42,10 +42,10 @@ class PicCom : public QWidget {
     Shown ShownPicture() const;
 
     // Picture copies between buttons; a missing source picture is copied as missing.
-    static void SetPics(PicCom& destination, const PicCom& source);
-    static void SetPicUp(PicCom& destination, const PicCom& source);
-    static void SetPicDown(PicCom& destination, const PicCom& source);
-    static void SetPicDis(PicCom& destination, const PicCom& source);
+    static void SetPics(ImageButton& destination, const ImageButton& source);
+    static void SetPicUp(ImageButton& destination, const ImageButton& source);
+    static void SetPicDown(ImageButton& destination, const ImageButton& source);
+    static void SetPicDis(ImageButton& destination, const ImageButton& source);
 
     // The look is always current, so there is nothing to refresh; kept for
     // callers that refresh every control of a window.

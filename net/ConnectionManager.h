@@ -45,16 +45,16 @@ struct TransportConfig {
 //
 // Everything runs on the thread of the event loop. The lobby may discard the
 // manager from inside ReturnHere; the manager does nothing after that call.
-class ConFRM {
+class ConnectionManager {
   public:
     static constexpr uint16_t kStandardPort = 20000;
     static constexpr int16_t kSeats = 8;
 
-    ConFRM(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
+    ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
            std::unique_ptr<QueueTicker> ticker = nullptr, std::vector<std::string> ipList = {});
-    ~ConFRM();
-    ConFRM(const ConFRM&) = delete;
-    ConFRM& operator=(const ConFRM&) = delete;
+    ~ConnectionManager();
+    ConnectionManager(const ConnectionManager&) = delete;
+    ConnectionManager& operator=(const ConnectionManager&) = delete;
 
     // Hosting. host returns 1 when listening, 0 (hosting cancelled) when not.
     int16_t host(const std::string& NewKey);

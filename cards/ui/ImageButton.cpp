@@ -1,4 +1,4 @@
-#include "cards/ui/PicCom.h"
+#include "cards/ui/ImageButton.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 
 namespace zolu {
 
-PicCom::PicCom(QWidget* parent) : QWidget(parent) {
+ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
     // Nothing but the pictures is drawn; whatever is behind shows through.
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
@@ -14,57 +14,57 @@ PicCom::PicCom(QWidget* parent) : QWidget(parent) {
     ApplyLook();
 }
 
-void PicCom::SetPicUp(const QPixmap& pic) {
+void ImageButton::SetPicUp(const QPixmap& pic) {
     picUp_ = pic;
     ApplyLook();
 }
 
-void PicCom::SetPicDown(const QPixmap& pic) {
+void ImageButton::SetPicDown(const QPixmap& pic) {
     picDown_ = pic;
     ApplyLook();
 }
 
-void PicCom::SetPicDis(const QPixmap& pic) {
+void ImageButton::SetPicDis(const QPixmap& pic) {
     picDis_ = pic;
     ApplyLook();
 }
 
-void PicCom::SetPictures(const QPixmap& up, const QPixmap& down, const QPixmap& dis) {
+void ImageButton::SetPictures(const QPixmap& up, const QPixmap& down, const QPixmap& dis) {
     picUp_ = up;
     picDown_ = down;
     picDis_ = dis;
     ApplyLook();
 }
 
-void PicCom::SetColor(const QColor& color) {
+void ImageButton::SetColor(const QColor& color) {
     color_ = color;
     update();
 }
 
-PicCom::Shown PicCom::ShownPicture() const {
+ImageButton::Shown ImageButton::ShownPicture() const {
     if (!isEnabled()) return Shown::Dis;
     return pressButton_ != Qt::NoButton && pointerInside_ ? Shown::Down : Shown::Up;
 }
 
-void PicCom::SetPics(PicCom& destination, const PicCom& source) {
+void ImageButton::SetPics(ImageButton& destination, const ImageButton& source) {
     destination.SetPictures(source.picUp_, source.picDown_, source.picDis_);
 }
 
-void PicCom::SetPicUp(PicCom& destination, const PicCom& source) {
+void ImageButton::SetPicUp(ImageButton& destination, const ImageButton& source) {
     destination.SetPicUp(source.picUp_);
 }
-void PicCom::SetPicDown(PicCom& destination, const PicCom& source) {
+void ImageButton::SetPicDown(ImageButton& destination, const ImageButton& source) {
     destination.SetPicDown(source.picDown_);
 }
-void PicCom::SetPicDis(PicCom& destination, const PicCom& source) {
+void ImageButton::SetPicDis(ImageButton& destination, const ImageButton& source) {
     destination.SetPicDis(source.picDis_);
 }
 
-QSize PicCom::sizeHint() const {
+QSize ImageButton::sizeHint() const {
     return size();
 }
 
-const QPixmap& PicCom::CurrentPixmap() const {
+const QPixmap& ImageButton::CurrentPixmap() const {
     switch (ShownPicture()) {
     case Shown::Dis:
         return picDis_;
@@ -79,7 +79,7 @@ const QPixmap& PicCom::CurrentPixmap() const {
 // The control takes the size of its resting picture (up or disabled), never of
 // the pressed one, so a press cannot make a window's layout jump. Without a
 // picture it keeps the size it has.
-void PicCom::ApplyLook() {
+void ImageButton::ApplyLook() {
     const QPixmap& resting = isEnabled() ? picUp_ : picDis_;
     if (!resting.isNull()) {
         const QSize size = resting.deviceIndependentSize().toSize();
@@ -88,20 +88,20 @@ void PicCom::ApplyLook() {
     update();
 }
 
-void PicCom::paintEvent(QPaintEvent*) {
+void ImageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (color_.isValid() && color_.alpha() > 0) painter.fillRect(rect(), color_);
     const QPixmap& pic = CurrentPixmap();
     if (!pic.isNull()) painter.drawPixmap(0, 0, pic);
 }
 
-void PicCom::EndPress() {
+void ImageButton::EndPress() {
     pressButton_ = Qt::NoButton;
     pointerInside_ = false;
     update();
 }
 
-void PicCom::mousePressEvent(QMouseEvent* event) {
+void ImageButton::mousePressEvent(QMouseEvent* event) {
     // Any button shows the pressed picture; only the left one can click.
     event->accept();
     if (pressButton_ != Qt::NoButton) return;
@@ -110,7 +110,7 @@ void PicCom::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
-void PicCom::mouseMoveEvent(QMouseEvent* event) {
+void ImageButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (pressButton_ == Qt::NoButton) return;
     // The pressed picture follows the pointer, so the player sees that letting
@@ -122,7 +122,7 @@ void PicCom::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void PicCom::mouseReleaseEvent(QMouseEvent* event) {
+void ImageButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != pressButton_) return;
     const bool clicks = pressButton_ == Qt::LeftButton && rect().contains(event->position().toPoint());
@@ -131,7 +131,7 @@ void PicCom::mouseReleaseEvent(QMouseEvent* event) {
     if (clicks) emit Click();
 }
 
-void PicCom::changeEvent(QEvent* event) {
+void ImageButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         // Disabling drops a press in progress: the disabled picture shows at once
         // and the release that follows clicks nothing.
@@ -141,7 +141,7 @@ void PicCom::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void PicCom::hideEvent(QHideEvent* event) {
+void ImageButton::hideEvent(QHideEvent* event) {
     EndPress();
     QWidget::hideEvent(event);
 }

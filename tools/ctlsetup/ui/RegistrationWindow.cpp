@@ -1,4 +1,4 @@
-#include "tools/ctlsetup/ui/Form1.h"
+#include "tools/ctlsetup/ui/RegistrationWindow.h"
 
 #include "tools/ctlsetup/RegistrationTool.h"
 #include "tools/ctlsetup/ui/WindowButton.h"
@@ -32,9 +32,9 @@ QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent) 
 
 } // namespace
 
-Form1::Form1(RegistrationTool& tool, QWidget* parent)
+RegistrationWindow::RegistrationWindow(RegistrationTool& tool, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), tool_(tool) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("RegistrationWindow"));
     setWindowTitle(QString::fromLatin1(kTitle));
     setAutoFillBackground(true);
 
@@ -111,7 +111,7 @@ Form1::Form1(RegistrationTool& tool, QWidget* parent)
     CentreOnScreen();
 }
 
-void Form1::ShowState() {
+void RegistrationWindow::ShowState() {
     Text1->setText(tool_.Text1());
     if (tool_.Text1Selected()) {
         Text1->selectAll();
@@ -126,7 +126,7 @@ void Form1::ShowState() {
 
 // What the started program does is its own business; only a program that could not be started
 // at all is worth a word, since nothing else would ever show it.
-void Form1::Started(bool started) {
+void RegistrationWindow::Started(bool started) {
     ShowState();
     if (started) return;
     QMessageBox::warning(
@@ -134,13 +134,13 @@ void Form1::Started(bool started) {
         tr("Could not start %1.").arg(tool_.SystemFolder() + QLatin1String(kRegistrationProgram)));
 }
 
-void Form1::CentreOnScreen() {
+void RegistrationWindow::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void RegistrationWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -148,7 +148,7 @@ void Form1::paintEvent(QPaintEvent*) {
 
 // A press on the background moves the window: handed to the window system where it can,
 // followed by hand otherwise.
-void Form1::mousePressEvent(QMouseEvent* event) {
+void RegistrationWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     event->accept();
     if (windowHandle() && windowHandle()->startSystemMove()) return;
@@ -156,12 +156,12 @@ void Form1::mousePressEvent(QMouseEvent* event) {
     dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void RegistrationWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     move(event->globalPosition().toPoint() - dragOffset_);
 }
 
-void Form1::mouseReleaseEvent(QMouseEvent* event) {
+void RegistrationWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dragging_ = false;
     QWidget::mouseReleaseEvent(event);
 }

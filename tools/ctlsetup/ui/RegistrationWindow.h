@@ -13,10 +13,10 @@ class RegistrationTool;
 
 // The registration window. It runs the tool's start-up checks when it is built and shows
 // what the tool decided; its buttons are forwarded to the tool.
-class Form1 final : public QWidget {
+class RegistrationWindow final : public QWidget {
     Q_OBJECT
   public:
-    explicit Form1(RegistrationTool& tool, QWidget* parent = nullptr);
+    explicit RegistrationWindow(RegistrationTool& tool, QWidget* parent = nullptr);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "net/ConFRM.h"
+#include "net/ConnectionManager.h"
 #include "net/Framing.h"
 #include "net/tests/WaitFor.h"
 
@@ -109,12 +109,12 @@ struct Program {
                      TransportLimits limits = {}, std::string defaultKey = std::string(kBuiltInDefaultKey)) {
         TransportConfig config = ConfigFrom(localAddress, limits);
         config.defaultKey = std::move(defaultKey);
-        con = std::make_unique<ConFRM>(table, lobby, facts, config, std::move(ticker));
+        con = std::make_unique<ConnectionManager>(table, lobby, facts, config, std::move(ticker));
     }
     FakeTable table;
     FakeLobby lobby;
     FakeFacts facts;
-    std::unique_ptr<ConFRM> con;
+    std::unique_ptr<ConnectionManager> con;
 };
 
 // A peer that speaks the wire format by hand, to cut the stream where a test
@@ -546,7 +546,7 @@ TEST(SendToEverybody, ReachesAdmittedHumanSeatsInOrderLeavingOneOut) {
         host.table.bots = {5};
         host.con->SendToEverybody("[CHAT-MSG]hi", c.except);
         std::vector<int16_t> got;
-        for (int16_t seat = 0; seat < ConFRM::kSeats; ++seat)
+        for (int16_t seat = 0; seat < ConnectionManager::kSeats; ++seat)
             if (!host.con->Outgoing(seat).empty()) got.push_back(seat);
         EXPECT_EQ(got, c.expected);
     }
