@@ -276,6 +276,8 @@ template <class Self> auto& OptionsController::BoxOf(Self& self, OptionsBox box)
         return o.PublishGame;
     case OptionsBox::Proxy:
         return o.ProxyEnabled;
+    case OptionsBox::OpenPort:
+        return o.OpenRouterPort;
     }
     return self.timeoutBox_;
 }
