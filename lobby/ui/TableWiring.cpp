@@ -108,9 +108,9 @@ void TableWiring::JoinLooks(WholeSkin& looks) {
     const auto close = [](int look) { return art::CloseButton(look); };
     for (const auto& [set, panel, button] :
          {std::tuple<int, MenuPanel*, ImageButton*>{kCloseMusicSet, soundMenu_.data(),
-                                                    soundMenu_->CloseMusicCMD()},
+                                               soundMenu_->CloseMusicCMD()},
           std::tuple<int, MenuPanel*, ImageButton*>{kCloseSkinsSet, skinMenu_.data(),
-                                                    skinMenu_->CloseSkinsCMD()}}) {
+                                               skinMenu_->CloseSkinsCMD()}}) {
         // The panel painted the look shown; a store made later keeps the other.
         panel->HandPicturesToLookChange(button);
         looks.AddButton(set, button, close);
