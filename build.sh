@@ -13,6 +13,7 @@ packages=(
     php-cli php-sqlite3 php-pgsql postgresql
     xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
     desktop-file-utils appstream dpkg-dev
+    libminiupnpc-dev libnatpmp-dev
 )
 
 missing=()

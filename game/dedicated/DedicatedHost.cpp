@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include "net/router/PortOpener.h"
+
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -120,6 +122,10 @@ std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--dedicated") continue;
+        if (a == "--open-port") {
+            o.openPort = true;
+            continue;
+        }
         const bool takesValue =
             a == "--port" || a == "--bots" || a == "--password" || a == "--name" || a == "--autodeal";
         if (!takesValue) {
@@ -177,7 +183,7 @@ int RunDedicatedHost(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "ZOLUv2: %s\nusage: ZOLUv2 --dedicated [--port N] [--bots N] [--password P] "
-                     "[--name NAME] [--autodeal SECONDS]\n",
+                     "[--name NAME] [--autodeal SECONDS] [--open-port]\n",
                      error.c_str());
         return 2;
     }
@@ -228,6 +234,20 @@ int RunDedicatedHost(int argc, char** argv) {
             Line("hosting " + Printable(session.GetTable().GetConName(0)) + " port " +
                  std::to_string(session.ListeningPort()));
             SeatBots(bots, options->bots);
+            // The router is asked on its own thread; what it says is printed here.
+            std::unique_ptr<PortOpener> router;
+            if (options->openPort) {
+                router = std::make_unique<PortOpener>(
+                    RouterSetupFromEnvironment(), timers, [&app](std::function<void()> f) {
+                        QMetaObject::invokeMethod(&app, std::move(f), Qt::QueuedConnection);
+                    });
+                router->SetListener([](const RouterStatus& status) {
+                    if (status.text.empty()) return;
+                    Line("router " + status.text);
+                    if (!status.externalAddress.empty()) Line("internet " + status.externalAddress);
+                });
+                router->Open(session.ListeningPort());
+            }
 
             QSocketNotifier notifier(signalFd, QSocketNotifier::Read);
             QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
@@ -240,6 +260,12 @@ int RunDedicatedHost(int argc, char** argv) {
             // The players are told, so that none waits to come back.
             session.SayGoodbye();
             session.Con().ResetAll();
+            if (router) {
+                router->SetListener(nullptr);
+                router->Close();
+                router->WaitWorker(); // within the router's time limit
+                Line("router port closed");
+            }
         }
         session.GetTable().SetObserver(nullptr);
         session.SetEvents(nullptr);

@@ -15,7 +15,8 @@ struct DedicatedOptions {
     int bots = 0;
     std::string password;
     std::string name = "Server";
-    int16_t autoDeal = 5; // seconds; the dedicated host always deals by itself
+    int16_t autoDeal = 5;  // seconds; the dedicated host always deals by itself
+    bool openPort = false; // --open-port: forward the port on the home router while hosting
 };
 
 // nullopt (and the reason in `error`) when an argument is unknown or out of range.

@@ -8,6 +8,7 @@
 #include <natpmp.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zolu {
@@ -62,6 +63,18 @@ RouterSetup RouterSetupFromEnvironment() {
     RouterSetup setup;
     if (const char* url = std::getenv("ZOLU_IGD_URL")) setup.igdUrl = url;
     if (const char* gateway = std::getenv("ZOLU_NATPMP_GATEWAY")) setup.natPmpGateway = gateway;
+    // For runs that must never look for a router on the network (tests of the
+    // whole program): discovery says so and finds nothing.
+    if (std::getenv("ZOLU_NO_ROUTER_DISCOVERY")) {
+        setup.discoverIgd = [] {
+            std::fputs("ZOLUv2: router discovery is switched off\n", stderr);
+            return std::vector<std::string>{};
+        };
+        setup.findGateway = [] {
+            std::fputs("ZOLUv2: router discovery is switched off\n", stderr);
+            return std::string();
+        };
+    }
     return setup;
 }
 

@@ -31,7 +31,8 @@ struct RouterSetup {
 };
 
 // The addresses from ZOLU_IGD_URL and ZOLU_NATPMP_GATEWAY, for networks where
-// discovery is blocked; the finders are the real ones.
+// discovery is blocked; the finders are the real ones unless
+// ZOLU_NO_ROUTER_DISCOVERY is set, when they find nothing.
 RouterSetup RouterSetupFromEnvironment();
 
 // What the player is told about the router.

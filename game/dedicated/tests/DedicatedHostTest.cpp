@@ -9,6 +9,7 @@
 #include "net/FrameReader.h"
 #include "net/Framing.h"
 
+#include "net/router/tests/FakeRouters.h"
 #include "net/tests/WaitFor.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ TEST(DedicatedArguments, AreCheckedAndRefusedClearly) {
         {{"--dedicated", "--autodeal", "1"}, false},
         {{"--dedicated", "--name"}, false},
         {{"--dedicated", "--frobnicate"}, false},
+        {{"--dedicated", "--open-port"}, true},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -194,6 +196,36 @@ TEST(DedicatedHostProgram, UsesTheGroupsDefaultKeyAndMakesItsGameKeyFromItsName)
     ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
     ASSERT_TRUE(host.waitForFinished(5000));
     EXPECT_EQ(host.exitCode(), 0);
+}
+
+TEST(DedicatedHostProgram, OpenPortForwardsThePortWhileHostingAndTakesItBackOnSigterm) {
+    testing_router::FakeIgd router;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOLU_IGD_URL"), QString::fromStdString(router.DescriptionUrl()));
+    env.remove(QStringLiteral("ZOLU_NATPMP_GATEWAY"));
+    env.insert(QStringLiteral("ZOLU_NO_ROUTER_DISCOVERY"), QStringLiteral("1"));
+    QProcess host;
+    std::string out;
+    const int port = StartHost(host, env, {"--open-port"}, out);
+    ASSERT_GT(port, 0) << out;
+    const std::string opened = "router Port " + std::to_string(port) + " opened on the router\n";
+    ASSERT_TRUE(WaitFor([&] {
+        out += host.readAllStandardOutput().toStdString();
+        return out.find("internet 203.0.113.7\n") != std::string::npos;
+    })) << out;
+    EXPECT_NE(out.find(opened), std::string::npos) << out;
+    ASSERT_EQ(router.CallsOf("AddPortMapping").size(), 1u);
+    EXPECT_EQ(router.CallsOf("AddPortMapping")[0].args.at("NewExternalPort"), std::to_string(port));
+
+    ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
+    ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(host.exitCode(), 0);
+    out += host.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("router port closed\n"), std::string::npos) << out;
+    const auto deletes = router.CallsOf("DeletePortMapping");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].args.at("NewExternalPort"), std::to_string(port));
+    EXPECT_EQ(host.readAllStandardError().toStdString().find("discovery"), std::string::npos);
 }
 
 TEST(DedicatedHostProgram, RefusesAMalformedDefaultKeyWithTheLobbysMessage) {
