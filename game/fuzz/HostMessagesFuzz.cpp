@@ -149,21 +149,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto send = [&](int seat, std::string_view tag, std::string_view payload) {
         handler.ProcessServerData(static_cast<int16_t>(seat), tag, payload);
     };
-    // Only where the transport would put a newcomer, announced first.
-    const auto join = [&](int seat, const std::string& name) {
-        if (services.open[seat] || table.GetBot(seat) || handler.Holder(seat) == SeatHolder::Away) return;
+    // The lowest seat the transport would give a newcomer (none open, held
+    // or a bot's), announced first; the handshake stops once the host closes.
+    const auto join = [&](const std::string& name) {
+        int seat = 1;
+        while (seat <= 7 &&
+               (services.open[seat] || table.GetBot(seat) || handler.Holder(seat) == SeatHolder::Away))
+            ++seat;
+        if (seat > 7) return;
         services.open[seat] = true;
         handler.ConnectionOpened(static_cast<int16_t>(seat));
-        send(seat, "[GAME-VER]", "1.09a");
-        send(seat, "[PASSWORD]", "pw");
-        send(seat, "[USERNAME]", name);
+        for (const auto& [tag, text] : {std::pair<std::string_view, std::string_view>{"[GAME-VER]", "1.09a"},
+                                        {"[PASSWORD]", "pw"},
+                                        {"[USERNAME]", name}})
+            if (services.open[seat]) send(seat, tag, text);
     };
     // Only an open connection, or a bot's seat when the host acts for it, sends.
     const auto fromPeer = [&](int seat) {
         return seat >= 1 && seat <= 7 && (services.open[seat] || table.GetBot(seat));
     };
     for (int s = 1; s <= 4; ++s)
-        join(s, "P" + std::to_string(s));
+        join("P" + std::to_string(s));
     table.SetConName("Bot-Man", 5);
     table.SetBot(5, true);
     table.SetPlaying(5, true);
@@ -180,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (services.open[seat])
                 services.Close(static_cast<int16_t>(seat));
             else
-                join(seat, in.Text(30));
+                join(in.Text(30));
         } else if (action == 3 && fromPeer(seat)) {
             // One read per statement: argument order would differ between compilers.
             const std::string tag = in.Text(12);
