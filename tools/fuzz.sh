@@ -78,7 +78,9 @@ if ((merge)); then
         merged=$(mktemp -d)
         # keep-* files (inputs at and over the frame limit, one per fault ever
         # found) stay whatever the merge thinks of them.
-        nice -n 19 "$build/bin/$t" -merge=1 -max_len="${max_len[$t]}" -timeout="${hang_s[$t]}" \
+        # Edges only, not hit counts: the committed corpus stays a small cover of
+        # the code reached, while the scratch folder keeps every find for long runs.
+        nice -n 19 "$build/bin/$t" -merge=1 -use_counters=0 -max_len="${max_len[$t]}" -timeout="${hang_s[$t]}" \
             "$merged" "$committed" "$scratch" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
         find "$committed" -maxdepth 1 -type f ! -name 'keep-*' -delete
         cp "$merged"/* "$committed"/ 2>/dev/null || true

@@ -23,6 +23,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -67,7 +69,23 @@ void Await(const std::function<bool()>& done, const char* what) {
     }
 }
 
+// Closes with a reset rather than a goodbye, so that thousands of runs leave
+// no sockets waiting out their close on the loopback addresses others use.
+void Reset(QTcpSocket& socket) {
+    const qintptr fd = socket.socketDescriptor();
+    if (fd >= 0) {
+        const linger now{1, 0};
+        setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    socket.abort();
+}
+
 struct Peer {
+    Peer() = default;
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    ~Peer() { Reset(*socket); }
+
     int id = 0;
     std::string address;
     bool honest = true;
@@ -272,7 +290,7 @@ struct World {
         const bool wasAdmitted = table.admitted[seat];
         p.left = true;
         if (abort)
-            p.socket->abort();
+            Reset(*p.socket);
         else
             p.socket->disconnectFromHost();
         Await([&] { return !table.open[seat]; }, "a peer's close never reached the host");
@@ -448,8 +466,10 @@ void Play(FuzzInput& in) {
               "a reading peer never got every frame the host accepted for it");
     }
     w.SweepClosed();
-    w.con.reset();
+    // The peers go first, with a reset: the host's end then closes without
+    // a wait either.
     w.peers.clear();
+    w.con.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
