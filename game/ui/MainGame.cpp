@@ -2,7 +2,6 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/Hand.h"
@@ -12,6 +11,7 @@
 #include "game/ui/TableLayout.h"
 #include "options/KeyFilters.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 
@@ -804,7 +804,7 @@ void MainGame::PlaceControls() {
     const int w = FrameSize(menuFRM_).width();
     const int half = (w - 24 - 8) / 2;
     for (ImageButton* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
-                      kickMenuCMD_, kickCMD_, closeKickCMD_})
+                           kickMenuCMD_, kickCMD_, closeKickCMD_})
         b->resize(MenuButtonSize(L));
     closeMenuCMD_->resize(110, 28);
     auto cell2 = [&](int row, int col) { return QPoint(12 + col * (half + 8), 36 + row * 38); };

@@ -1,6 +1,5 @@
 #include "lobby/ui/PreGame.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/ui/LobbyArt.h"
@@ -8,6 +7,7 @@
 #include "options/ui/FilteredLineEdit.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/NewsArt.h"
 #include "ui/WindowArt.h"

@@ -1,6 +1,5 @@
 #include "lobby/ui/TableWiring.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ClientHandler.h"
 #include "game/HostHandler.h"
 #include "game/sound/RandomPick.h"
@@ -12,6 +11,7 @@
 #include "lobby/ui/WholeSkin.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -108,9 +108,9 @@ void TableWiring::JoinLooks(WholeSkin& looks) {
     const auto close = [](int look) { return art::CloseButton(look); };
     for (const auto& [set, panel, button] :
          {std::tuple<int, MenuPanel*, ImageButton*>{kCloseMusicSet, soundMenu_.data(),
-                                               soundMenu_->CloseMusicCMD()},
+                                                    soundMenu_->CloseMusicCMD()},
           std::tuple<int, MenuPanel*, ImageButton*>{kCloseSkinsSet, skinMenu_.data(),
-                                               skinMenu_->CloseSkinsCMD()}}) {
+                                                    skinMenu_->CloseSkinsCMD()}}) {
         // The panel painted the look shown; a store made later keeps the other.
         panel->HandPicturesToLookChange(button);
         looks.AddButton(set, button, close);

@@ -1,13 +1,13 @@
 #include "lobby/ui/WholeSkin.h"
 
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/PreGame.h"
 #include "lobby/ui/StartUp.h"
 #include "options/GameSettings.h"
+#include "ui/ImageButton.h"
 
 #include <QLabel>
 

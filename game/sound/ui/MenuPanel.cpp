@@ -1,6 +1,6 @@
 #include "game/sound/ui/MenuPanel.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>

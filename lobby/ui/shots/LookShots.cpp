@@ -6,7 +6,6 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "game/net/GameSession.h"
 #include "game/sound/ui/ChatDirection.h"
@@ -24,6 +23,7 @@
 #include "options/tests/QuietGame.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
+#include "ui/ImageButton.h"
 #include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
@@ -91,7 +91,8 @@ void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings
     table.FillFrame(table.SoundFrame(), sound);
     table.FillFrame(table.SkinsFrame(), skins);
     const auto press = [&table](MenuPress button) { return [&table, button] { table.PressMenu(button); }; };
-    QObject::connect(soundAndSkin->SoundMenuCMD(), &ImageButton::Click, &table, press(MenuPress::SoundMenuCMD));
+    QObject::connect(soundAndSkin->SoundMenuCMD(), &ImageButton::Click, &table,
+                     press(MenuPress::SoundMenuCMD));
     QObject::connect(soundAndSkin->SkinMenuCMD(), &ImageButton::Click, &table, [&table, skins] {
         skins->FillSkinList();
         table.PressMenu(MenuPress::SkinMenuCMD);

@@ -2,11 +2,11 @@
 // program comes down once, in order.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
+#include "ui/ImageButton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -42,9 +42,9 @@ WindowUnloads RecordingUnloads(std::vector<std::string>& order) {
     u.Closer = step("Closer");
     return u;
 }
-const std::vector<std::string> kUnloadOrder = {"Credits", "History", "BotMind",  "FindGames",
-                                               "Options", "ConnectionManager",  "IPFRM",   "MainGame",
-                                               "PreGame", "SList",   "NewSkin", "Closer"};
+const std::vector<std::string> kUnloadOrder = {
+    "Credits", "History",  "BotMind", "FindGames", "Options", "ConnectionManager",
+    "IPFRM",   "MainGame", "PreGame", "SList",     "NewSkin", "Closer"};
 
 TEST(CloserTest, WaitsForTheWithdrawalAtMostTheLongestWaitAndUnloadsOnce) {
     constexpr Closer::Intervals kShort{5ms, 400ms};
