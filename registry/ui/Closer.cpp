@@ -9,8 +9,7 @@ namespace zolu {
 
 void UnloadAllWindows(const WindowUnloads& u) {
     for (const auto* step :
-         {&u.Credits, &u.History, &u.BotMind, &u.FindGames, &u.Options, &u.ConnectionManager, &u.IPFRM,
-          &u.MainGame, &u.PreGame, &u.SList, &u.NewSkin, &u.Closer})
+         {&u.History, &u.FindGames, &u.Options, &u.ConnectionManager, &u.MainGame, &u.PreGame, &u.Closer})
         if (*step) (*step)();
 }
 
