@@ -2,7 +2,7 @@
 
 #include "cards/HistoryModel.h"
 #include "game/TableView.h"
-#include "game/sound/ui/MenuState.h"
+#include "game/menus/MenuState.h"
 #include "ui/FramelessWindow.h"
 #include "ui/NewSkin.h"
 

@@ -5,9 +5,9 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "game/ManualTimers.h"
-#include "game/sound/ui/ChatDirection.h"
-#include "game/sound/ui/SkinMenu.h"
-#include "game/sound/ui/SoundMenu.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "game/menus/ui/SkinMenu.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
@@ -478,7 +478,8 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     program.TableWindow()->OpenCredits(false);
     ASSERT_NE(program.CreditsWindow()->Window(), nullptr);
     EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(2));
-    EXPECT_TRUE(program.CreditsWindow()->Window()->ImageButton2()->isVisibleTo(program.CreditsWindow()->Window()));
+    EXPECT_TRUE(
+        program.CreditsWindow()->Window()->ImageButton2()->isVisibleTo(program.CreditsWindow()->Window()));
 
     // Back to look 1 from the table's menu: the store goes, look 1's pictures return.
     ASSERT_TRUE(looks.ChangeFromMenu(1));

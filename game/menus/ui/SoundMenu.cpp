@@ -1,4 +1,4 @@
-#include "game/sound/ui/SoundMenu.h"
+#include "game/menus/ui/SoundMenu.h"
 
 #include "common/Text1255.h"
 #include "options/ConfigFile.h"

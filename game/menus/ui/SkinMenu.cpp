@@ -1,4 +1,4 @@
-#include "game/sound/ui/SkinMenu.h"
+#include "game/menus/ui/SkinMenu.h"
 
 #include "common/Text1255.h"
 #include "options/GameSettings.h"

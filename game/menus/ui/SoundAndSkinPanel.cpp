@@ -1,4 +1,4 @@
-#include "game/sound/ui/SoundAndSkinPanel.h"
+#include "game/menus/ui/SoundAndSkinPanel.h"
 
 #include "ui/ImageButton.h"
 

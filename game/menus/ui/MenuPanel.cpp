@@ -1,4 +1,4 @@
-#include "game/sound/ui/MenuPanel.h"
+#include "game/menus/ui/MenuPanel.h"
 
 #include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
