@@ -17,6 +17,7 @@
 #include "options/ui/FilteredLineEdit.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "ui/SkinSet.h"
 #include "ui/WindowArt.h"
 
 #include <QCheckBox>
@@ -323,30 +324,6 @@ void MainGame::BuildKick() {
 
 namespace {
 
-// The table's store sets: colour choices 15-18, then the buttons in store order;
-// 40 is the history button, a button of this table's own.
-enum TableSet {
-    kColorSet = 15,
-    kDealSet = 19,
-    kMenuSet = 20,
-    kOptionsSet = 21,
-    kServerInfoSet = 22,
-    kUnSpecSet = 23,
-    kSpecSet = 24,
-    kSoundAndSkinSet = 25,
-    kAddBotSet = 26,
-    kKickMenuSet = 27,
-    kCloseMenuSet = 28,
-    kKickSet = 31,
-    kCloseKickSet = 32,
-    kEndTurnSet = 33,
-    kCreditsSet = 34,
-    kYourTurnSet = 35,
-    kCloseSet = 36,
-    kMinimiseSet = 37,
-    kHistorySet = 40,
-};
-
 QSize MenuButtonSize(const TableLayout& L) {
     return QSize((L.menuFrame.width() - 24 - 8) / 2, 30);
 }
@@ -398,7 +375,7 @@ void MainGame::PaintLookPictures(int look, LookPictures& into) {
     text(kDealSet, "Deal", L.deal.size());
     text(kMenuSet, "Menu", L.menuButton.size());
     const QSize menuButton = MenuButtonSize(L);
-    text(kOptionsSet, "Options", menuButton);
+    text(kTableOptionsSet, "Options", menuButton);
     text(kServerInfoSet, "Server Info", menuButton);
     text(kUnSpecSet, "Play Again", menuButton);
     text(kSpecSet, "Spectate", menuButton);
@@ -411,8 +388,8 @@ void MainGame::PaintLookPictures(int look, LookPictures& into) {
     text(kEndTurnSet, "End Turn", L.endTurn.size());
     text(kCreditsSet, "Credits", L.credits.size());
     into.sets[kYourTurnSet] = art::YourTurnSign(look, L.yourTurn.size());
-    into.sets[kCloseSet] = art::CloseButton(look);
-    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    into.sets[kTableCloseSet] = art::CloseButton(look);
+    into.sets[kTableMinimiseSet] = art::MinimiseButton(look);
     text(kHistorySet, "History", L.historyButton.size());
 }
 
@@ -424,7 +401,7 @@ ImageButton* MainGame::SkinControl(int set) const {
         return dealCMD_;
     case kMenuSet:
         return menuCMD_;
-    case kOptionsSet:
+    case kTableOptionsSet:
         return optionsCMD_;
     case kServerInfoSet:
         return serverInfoCMD_;
@@ -450,9 +427,9 @@ ImageButton* MainGame::SkinControl(int set) const {
         return creditsCMD_;
     case kYourTurnSet:
         return yourTurnLBL_;
-    case kCloseSet:
+    case kTableCloseSet:
         return xButton_;
-    case kMinimiseSet:
+    case kTableMinimiseSet:
         return minButton2_;
     case kHistorySet:
         return historyCMD_;

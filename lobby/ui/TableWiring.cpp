@@ -13,6 +13,7 @@
 #include "options/GameSettings.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "ui/SkinSet.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -103,8 +104,6 @@ void TableWiring::FollowLook(int look) {
 }
 
 void TableWiring::JoinLooks(WholeSkin& looks) {
-    constexpr int kCloseMusicSet = 29;
-    constexpr int kCloseSkinsSet = 30;
     const auto close = [](int look) { return art::CloseButton(look); };
     for (const auto& [set, panel, button] :
          {std::tuple<int, MenuPanel*, ImageButton*>{kCloseMusicSet, soundMenu_.data(),

@@ -24,6 +24,7 @@
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
 #include "ui/ImageButton.h"
+#include "ui/SkinSet.h"
 #include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
@@ -200,8 +201,8 @@ int main(int argc, char** argv) {
         &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
         [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
     looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
-    looks.AddButton(38, options.CancelCMD(), &Options::CancelPictures);
-    looks.AddButton(39, options.OKCMD(), &Options::OKPictures);
+    looks.AddButton(kOptionsCancelSet, options.CancelCMD(), &Options::CancelPictures);
+    looks.AddButton(kOptionsOKSet, options.OKCMD(), &Options::OKPictures);
 
     for (int look : {1, 2}) {
         if (look == 2 && !looks.ChangeWholeSkin(2)) {
