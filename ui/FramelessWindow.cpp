@@ -1,6 +1,6 @@
 #include "ui/FramelessWindow.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "ui/NewSkin.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 
 namespace zolu {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/SkinSet.h"
 #include "ui/WindowArt.h"
 
 #include <QPixmap>
@@ -21,7 +22,7 @@ struct SinglePictures {
 
 // One look's pictures as the windows paint them, gathered to fill the store.
 struct LookPictures : SinglePictures {
-    std::map<int, art::ButtonPictures> sets; // by store set number
+    std::map<int, art::ButtonPictures> sets; // by store set number (SkinSet)
 };
 
 // The hidden picture store of the look that is not shown ("Skin Pics"). A look
@@ -31,7 +32,7 @@ class NewSkin : public QWidget, public SinglePictures {
     Q_OBJECT
 
   public:
-    static constexpr int kSets = 40;
+    static constexpr int kSets = kLastSkinSet;
 
     // Holds the given look's pictures; sets it has none for stay empty.
     explicit NewSkin(const LookPictures& pictures, QWidget* parent = nullptr);

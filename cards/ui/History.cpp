@@ -1,8 +1,8 @@
 #include "cards/ui/History.h"
 
 #include "cards/Cards.h"
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QFont>

@@ -2,17 +2,22 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/Hand.h"
 #include "game/Table.h"
+#include "game/menus/ui/MenuPanel.h"
 #include "game/ui/CardPicture.h"
+#include "game/ui/ChartLabel.h"
+#include "game/ui/CoverLabel.h"
+#include "game/ui/MenuFramePicture.h"
 #include "game/ui/TableArt.h"
 #include "game/ui/TableLayout.h"
 #include "options/KeyFilters.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "ui/SkinSet.h"
 #include "ui/WindowArt.h"
 
 #include <QCheckBox>
@@ -20,9 +25,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextOption>
@@ -44,200 +47,6 @@ QFont UiFont(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
-}
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
-
-void SetPictures(ImageButton& button, const art::ButtonPictures& pics) {
-    button.SetPictures(pics.up, pics.down, pics.dis);
-}
-
-// One label of the seat chart: its palette's window and text colours are the
-// colours the chart gives it, painted as a rounded tile.
-class ChartLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-
-    void SetColours(const LabelLook& look) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, ToQColor(look.back));
-        pal.setColor(QPalette::WindowText, ToQColor(look.text));
-        setPalette(pal);
-    }
-
-    // The whole text; the label shows as much as fits, cut with an ellipsis,
-    // and then offers the whole of it as its tooltip.
-    void SetFullText(const QString& text) {
-        if (text == full_) return;
-        full_ = text;
-        Refit();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        Refit();
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor back = palette().color(QPalette::Window);
-        QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0.0, back.lighter(112));
-        fill.setColorAt(1.0, back.darker(108));
-        p.setBrush(fill);
-        p.setPen(QPen(QColor(0, 0, 0, 110), 1));
-        p.drawRoundedRect(box, 4, 4);
-        // Absolute alignment: a Hebrew name starts at the same edge as a Latin
-        // one in the same column (a plain label would turn it to the right).
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        p.setFont(font());
-        p.drawText(TextRect(), static_cast<int>(alignment() | Qt::AlignAbsolute), text());
-    }
-
-  private:
-    QRect TextRect() const {
-        const int side = std::max(indent(), 0);
-        return contentsRect().adjusted(alignment() & Qt::AlignLeft ? side : 0, 0,
-                                       alignment() & Qt::AlignRight ? -side : 0, 0);
-    }
-
-    void Refit() {
-        const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, TextRect().width());
-        setText(shown);
-        setToolTip(shown == full_ ? QString() : full_);
-    }
-
-    QString full_;
-};
-
-// The panels the menus open in: a dark rounded plate with a title.
-class MenuPanel : public QFrame {
-  public:
-    MenuPanel(const QString& title, QWidget* parent) : QFrame(parent), title_(title) {}
-    void SetLook(int look) {
-        look_ = look;
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const bool felt = look_ == 2;
-        QLinearGradient fill(box.topLeft(), box.bottomLeft());
-        fill.setColorAt(0.0, felt ? QColor(92, 58, 28) : QColor(40, 24, 120));
-        fill.setColorAt(1.0, felt ? QColor(58, 34, 14) : QColor(14, 8, 56));
-        p.setBrush(fill);
-        p.setPen(QPen(felt ? QColor(214, 170, 84) : QColor(232, 193, 90), 1.5));
-        p.drawRoundedRect(box, 8, 8);
-        if (!title_.isEmpty()) {
-            p.setFont(UiFont(13, true));
-            p.setPen(felt ? QColor(246, 212, 126) : QColor(240, 208, 120));
-            p.drawText(QRectF(box.left() + 12, box.top() + 4, box.width() - 24, 22),
-                       Qt::AlignLeft | Qt::AlignVCenter, title_);
-            p.setPen(QPen(QColor(232, 193, 90, 90), 1));
-            p.drawLine(QPointF(box.left() + 10, box.top() + 27), QPointF(box.right() - 10, box.top() + 27));
-        }
-    }
-
-  private:
-    QString title_;
-    int look_ = 1;
-};
-
-// The picture over the chat output. The chat output gives up its bottom to
-// the writing-direction row, so the cover may be shorter than its picture: it
-// then leaves out rows just above the picture's bottom rim, where the art
-// keeps nothing but the panel.
-class CoverLabel : public QLabel {
-  public:
-    CoverLabel(std::function<void()> clicked, QWidget* parent)
-        : QLabel(parent), clicked_(std::move(clicked)) {
-        // A click on the muted (disabled) cover must not start a window drag.
-        setAttribute(Qt::WA_NoMousePropagation);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_();
-    }
-    void paintEvent(QPaintEvent*) override {
-        const QPixmap picture = pixmap();
-        if (picture.isNull()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const int w = width(), h = height(), ph = picture.height();
-        const int bottom = std::min(h / 2, std::min(ph, art::kChatCoverRim));
-        if (h >= ph) {
-            p.drawPixmap(rect(), picture);
-            return;
-        }
-        p.drawPixmap(QRect(0, 0, w, h - bottom), picture, QRect(0, 0, picture.width(), h - bottom));
-        p.drawPixmap(QRect(0, h - bottom, w, bottom), picture,
-                     QRect(0, ph - bottom, picture.width(), bottom));
-    }
-
-  private:
-    std::function<void()> clicked_;
-};
-
-// MenuFrame: the picture that look 2 puts around the open menu, a carved
-// wooden border a little larger than the frame.
-class MenuFramePicture : public QWidget {
-  public:
-    static constexpr int kBorder = 10;
-
-    explicit MenuFramePicture(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("MenuFrame"));
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath ring;
-        ring.addRoundedRect(outer, 12, 12);
-        QPainterPath hole;
-        hole.addRoundedRect(outer.adjusted(kBorder - 2, kBorder - 2, -(kBorder - 2), -(kBorder - 2)), 9, 9);
-        ring = ring.subtracted(hole);
-
-        // Dark walnut with a warm sheen along the top and left.
-        QLinearGradient wood(0, 0, width(), height());
-        wood.setColorAt(0.0, QColor(134, 88, 46));
-        wood.setColorAt(0.45, QColor(96, 58, 28));
-        wood.setColorAt(1.0, QColor(62, 36, 16));
-        p.fillPath(ring, wood);
-
-        // Fine grain lines following the frame.
-        p.setClipPath(ring);
-        p.setPen(QPen(QColor(40, 22, 8, 70), 1));
-        for (int i = 2; i < kBorder - 2; i += 3)
-            p.drawRoundedRect(outer.adjusted(i, i, -i, -i), 12 - i / 2.0, 12 - i / 2.0);
-        p.setClipping(false);
-
-        // Brass beads on the inner and outer edges.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(214, 178, 96), 1.5));
-        p.drawRoundedRect(outer.adjusted(1, 1, -1, -1), 11, 11);
-        p.setPen(QPen(QColor(236, 204, 128), 1));
-        p.drawRoundedRect(outer.adjusted(kBorder - 3, kBorder - 3, -(kBorder - 3), -(kBorder - 3)), 9, 9);
-    }
-};
-
-MenuPanel* AsPanel(QFrame* frame) {
-    return static_cast<MenuPanel*>(frame);
 }
 
 } // namespace
@@ -421,8 +230,8 @@ void MainGame::BuildChat() {
 }
 
 void MainGame::BuildMenu() {
-    menuFRM_ = new MenuPanel(QStringLiteral("Menu"), this);
-    menuFRM_->setObjectName(QStringLiteral("MenuFRM"));
+    menuFRM_ =
+        new MenuPanel(QStringLiteral("MenuFRM"), QStringLiteral("Menu"), this, MenuPanel::Kind::TableFrame);
     menuFRM_->hide();
     menuFrame_ = new MenuFramePicture(this);
     menuFrame_->hide();
@@ -473,19 +282,18 @@ void MainGame::BuildMenu() {
     connect(closeMenuCMD_, &ImageButton::Click, this, [this] { PressMenu(MenuPress::CloseMenuCMD); });
 
     // Filled by the sound and skin menus; empty until then.
-    soundAndSkinFRM_ = new MenuPanel(QStringLiteral("Sound and Skin Configurations"), this);
-    soundAndSkinFRM_->setObjectName(QStringLiteral("SoundAndSkinFRM"));
-    soundFRM_ = new MenuPanel(QString(), this);
-    soundFRM_->setObjectName(QStringLiteral("SoundFRM"));
-    skinsFRM_ = new MenuPanel(QString(), this);
-    skinsFRM_->setObjectName(QStringLiteral("SkinsFRM"));
-    for (QFrame* f : {soundAndSkinFRM_, soundFRM_, skinsFRM_})
+    soundAndSkinFRM_ =
+        new MenuPanel(QStringLiteral("SoundAndSkinFRM"), QStringLiteral("Sound and Skin Configurations"),
+                      this, MenuPanel::Kind::TableFrame);
+    soundFRM_ = new MenuPanel(QStringLiteral("SoundFRM"), QString(), this, MenuPanel::Kind::TableFrame);
+    skinsFRM_ = new MenuPanel(QStringLiteral("SkinsFRM"), QString(), this, MenuPanel::Kind::TableFrame);
+    for (MenuPanel* f : {soundAndSkinFRM_, soundFRM_, skinsFRM_})
         f->hide();
 }
 
 void MainGame::BuildKick() {
-    kickFRM_ = new MenuPanel(QStringLiteral("Kick"), this);
-    kickFRM_->setObjectName(QStringLiteral("KickFRM"));
+    kickFRM_ =
+        new MenuPanel(QStringLiteral("KickFRM"), QStringLiteral("Kick"), this, MenuPanel::Kind::TableFrame);
     kickFRM_->hide();
 
     kickCoMBo_ = new QComboBox(kickFRM_);
@@ -515,30 +323,6 @@ void MainGame::BuildKick() {
 // ---- looks ------------------------------------------------------------------------
 
 namespace {
-
-// The table's store sets: colour choices 15-18, then the buttons in store order;
-// 40 is the history button, a button of this table's own.
-enum TableSet {
-    kColorSet = 15,
-    kDealSet = 19,
-    kMenuSet = 20,
-    kOptionsSet = 21,
-    kServerInfoSet = 22,
-    kUnSpecSet = 23,
-    kSpecSet = 24,
-    kSoundAndSkinSet = 25,
-    kAddBotSet = 26,
-    kKickMenuSet = 27,
-    kCloseMenuSet = 28,
-    kKickSet = 31,
-    kCloseKickSet = 32,
-    kEndTurnSet = 33,
-    kCreditsSet = 34,
-    kYourTurnSet = 35,
-    kCloseSet = 36,
-    kMinimiseSet = 37,
-    kHistorySet = 40,
-};
 
 QSize MenuButtonSize(const TableLayout& L) {
     return QSize((L.menuFrame.width() - 24 - 8) / 2, 30);
@@ -591,7 +375,7 @@ void MainGame::PaintLookPictures(int look, LookPictures& into) {
     text(kDealSet, "Deal", L.deal.size());
     text(kMenuSet, "Menu", L.menuButton.size());
     const QSize menuButton = MenuButtonSize(L);
-    text(kOptionsSet, "Options", menuButton);
+    text(kTableOptionsSet, "Options", menuButton);
     text(kServerInfoSet, "Server Info", menuButton);
     text(kUnSpecSet, "Play Again", menuButton);
     text(kSpecSet, "Spectate", menuButton);
@@ -604,8 +388,8 @@ void MainGame::PaintLookPictures(int look, LookPictures& into) {
     text(kEndTurnSet, "End Turn", L.endTurn.size());
     text(kCreditsSet, "Credits", L.credits.size());
     into.sets[kYourTurnSet] = art::YourTurnSign(look, L.yourTurn.size());
-    into.sets[kCloseSet] = art::CloseButton(look);
-    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    into.sets[kTableCloseSet] = art::CloseButton(look);
+    into.sets[kTableMinimiseSet] = art::MinimiseButton(look);
     text(kHistorySet, "History", L.historyButton.size());
 }
 
@@ -617,7 +401,7 @@ ImageButton* MainGame::SkinControl(int set) const {
         return dealCMD_;
     case kMenuSet:
         return menuCMD_;
-    case kOptionsSet:
+    case kTableOptionsSet:
         return optionsCMD_;
     case kServerInfoSet:
         return serverInfoCMD_;
@@ -643,9 +427,9 @@ ImageButton* MainGame::SkinControl(int set) const {
         return creditsCMD_;
     case kYourTurnSet:
         return yourTurnLBL_;
-    case kCloseSet:
+    case kTableCloseSet:
         return xButton_;
-    case kMinimiseSet:
+    case kTableMinimiseSet:
         return minButton2_;
     case kHistorySet:
         return historyCMD_;
@@ -742,8 +526,8 @@ void MainGame::PaintColours() {
             " QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"
             " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
             .arg(field, border));
-    for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
-        AsPanel(f)->SetLook(look_);
+    for (MenuPanel* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
+        f->SetLook(look_);
 }
 
 void MainGame::PlaceControls() {
@@ -804,7 +588,7 @@ void MainGame::PlaceControls() {
     const int w = FrameSize(menuFRM_).width();
     const int half = (w - 24 - 8) / 2;
     for (ImageButton* b : {soundAndSkinCMD_, addBotCMD_, optionsCMD_, serverInfoCMD_, specCMD_, unSpecCMD_,
-                      kickMenuCMD_, kickCMD_, closeKickCMD_})
+                           kickMenuCMD_, kickCMD_, closeKickCMD_})
         b->resize(MenuButtonSize(L));
     closeMenuCMD_->resize(110, 28);
     auto cell2 = [&](int row, int col) { return QPoint(12 + col * (half + 8), 36 + row * 38); };
@@ -826,7 +610,7 @@ void MainGame::PlaceControls() {
 
 void MainGame::ReplaceFrames() {
     if (!layout_) return;
-    for (QFrame* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
+    for (MenuPanel* f : {menuFRM_, kickFRM_, soundAndSkinFRM_, soundFRM_, skinsFRM_})
         f->setGeometry(QRect(layout_->menuStart, FrameSize(f)));
     const int border = MenuFramePicture::kBorder;
     menuFrame_->setGeometry(menuFRM_->geometry().adjusted(-border, -border, border, border));

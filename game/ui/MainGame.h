@@ -2,7 +2,8 @@
 
 #include "cards/HistoryModel.h"
 #include "game/TableView.h"
-#include "game/sound/ui/MenuState.h"
+#include "game/menus/MenuState.h"
+#include "game/menus/ui/MenuPanel.h"
 #include "ui/FramelessWindow.h"
 #include "ui/NewSkin.h"
 
@@ -234,7 +235,7 @@ class MainGame : public FramelessWindow, public TableObserver {
     FilteredLineEdit* chatMessageTXT_ = nullptr;
 
     MenuState menus_;
-    QFrame* menuFRM_ = nullptr;
+    MenuPanel* menuFRM_ = nullptr;
     QWidget* menuFrame_ = nullptr; // MenuFrame, look 2's picture around MenuFRM
     ImageButton* soundAndSkinCMD_ = nullptr;
     ImageButton* addBotCMD_ = nullptr;
@@ -245,15 +246,15 @@ class MainGame : public FramelessWindow, public TableObserver {
     ImageButton* kickMenuCMD_ = nullptr;
     ImageButton* closeMenuCMD_ = nullptr;
 
-    QFrame* kickFRM_ = nullptr;
+    MenuPanel* kickFRM_ = nullptr;
     QComboBox* kickCoMBo_ = nullptr;
     QCheckBox* banCHK_ = nullptr;
     ImageButton* kickCMD_ = nullptr;
     ImageButton* closeKickCMD_ = nullptr;
 
-    QFrame* soundAndSkinFRM_ = nullptr;
-    QFrame* soundFRM_ = nullptr;
-    QFrame* skinsFRM_ = nullptr;
+    MenuPanel* soundAndSkinFRM_ = nullptr;
+    MenuPanel* soundFRM_ = nullptr;
+    MenuPanel* skinsFRM_ = nullptr;
     // What FillFrame put into each frame, and the row of SetChatDirectionRow.
     std::vector<std::pair<QFrame*, QPointer<QWidget>>> frameContents_;
     QPointer<QWidget> chatDirectionRow_;

@@ -1,6 +1,6 @@
 #include "lobby/ui/Credits.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QFrame>

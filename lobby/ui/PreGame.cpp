@@ -1,6 +1,5 @@
 #include "lobby/ui/PreGame.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/ui/LobbyArt.h"
@@ -8,8 +7,10 @@
 #include "options/ui/FilteredLineEdit.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/NewsArt.h"
+#include "ui/SkinSet.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>
@@ -208,21 +209,6 @@ QLabel* PreGame::FieldLabel(int index) const {
 
 // ---- looks -------------------------------------------------------------------------------
 
-// The lobby's store sets (the search panel's 8, 13 and 14 are its own).
-enum SkinSet {
-    kConnectSet = 1,
-    kHostSet = 2,
-    kDisconnectSet = 3,
-    kOptionsSet = 4,
-    kConnectionOptionsSet = 5,
-    kPageSet = 6,
-    kForumSet = 7,
-    kCloseSet = 9,
-    kMinimiseSet = 10,
-    kDisconnectButtonSet = 11,
-    kCancelButtonSet = 12,
-};
-
 void PreGame::PaintLookPictures(int look, LookPictures& into) {
     look = look == 2 ? 2 : 1;
     const LookLayout& l = LayoutOf(look);
@@ -242,14 +228,14 @@ void PreGame::PaintLookPictures(int look, LookPictures& into) {
     text(kConnectSet, QStringLiteral("Connect"), l.connect);
     text(kHostSet, QStringLiteral("Host"), l.host);
     text(kDisconnectSet, QStringLiteral("Disconnect"), l.disconnect);
-    text(kOptionsSet, QStringLiteral("Options"), l.options);
+    text(kLobbyOptionsSet, QStringLiteral("Options"), l.options);
     text(kConnectionOptionsSet,
          look == 2 ? QStringLiteral("Connection Options") : QStringLiteral("Connection"),
          l.connectionOptions);
     into.sets[kPageSet] = NewsBox::PageButtonPictures(look, newsButton);
     into.sets[kForumSet] = NewsBox::ForumButtonPictures(look, newsButton);
-    into.sets[kCloseSet] = art::CloseButton(look);
-    into.sets[kMinimiseSet] = art::MinimiseButton(look);
+    into.sets[kLobbyCloseSet] = art::CloseButton(look);
+    into.sets[kLobbyMinimiseSet] = art::MinimiseButton(look);
     text(kDisconnectButtonSet, QStringLiteral("Disconnect"), l.disconnect);
     text(kCancelButtonSet, QStringLiteral("Cancel"), l.disconnect);
 }
@@ -262,7 +248,7 @@ ImageButton* PreGame::SkinControl(int set) const {
         return hostCMD_;
     case kDisconnectSet:
         return disconnectCMD_;
-    case kOptionsSet:
+    case kLobbyOptionsSet:
         return optionsCMD_;
     case kConnectionOptionsSet:
         return connectionOptionsCMD_;
@@ -270,9 +256,9 @@ ImageButton* PreGame::SkinControl(int set) const {
         return newsBox_->ZOLUPAGECMD();
     case kForumSet:
         return newsBox_->ZOLUFORUMCMD();
-    case kCloseSet:
+    case kLobbyCloseSet:
         return xButton_;
-    case kMinimiseSet:
+    case kLobbyMinimiseSet:
         return minButton_;
     case kDisconnectButtonSet:
         return disconnectButton_;

@@ -1,18 +1,19 @@
 #include "lobby/ui/TableWiring.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ClientHandler.h"
 #include "game/HostHandler.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "game/menus/ui/SkinMenu.h"
+#include "game/menus/ui/SoundAndSkinPanel.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "game/sound/RandomPick.h"
 #include "game/sound/output/TableAudio.h"
-#include "game/sound/ui/ChatDirection.h"
-#include "game/sound/ui/SkinMenu.h"
-#include "game/sound/ui/SoundAndSkinPanel.h"
-#include "game/sound/ui/SoundMenu.h"
 #include "lobby/ui/WholeSkin.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "ui/SkinSet.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -103,14 +104,12 @@ void TableWiring::FollowLook(int look) {
 }
 
 void TableWiring::JoinLooks(WholeSkin& looks) {
-    constexpr int kCloseMusicSet = 29;
-    constexpr int kCloseSkinsSet = 30;
     const auto close = [](int look) { return art::CloseButton(look); };
     for (const auto& [set, panel, button] :
          {std::tuple<int, MenuPanel*, ImageButton*>{kCloseMusicSet, soundMenu_.data(),
-                                               soundMenu_->CloseMusicCMD()},
+                                                    soundMenu_->CloseMusicCMD()},
           std::tuple<int, MenuPanel*, ImageButton*>{kCloseSkinsSet, skinMenu_.data(),
-                                               skinMenu_->CloseSkinsCMD()}}) {
+                                                    skinMenu_->CloseSkinsCMD()}}) {
         // The panel painted the look shown; a store made later keeps the other.
         panel->HandPicturesToLookChange(button);
         looks.AddButton(set, button, close);

@@ -80,7 +80,7 @@ class TableWiring final : public QObject, private ChatEvents {
     // again, its timer stopped.
     void TableClosed();
 
-    // The sound and skin menus' close buttons (store sets 29 and 30) take
+    // The sound and skin menus' close buttons (kCloseMusicSet, kCloseSkinsSet) take
     // their pictures from the look change from now on, like the table's own buttons.
     void JoinLooks(WholeSkin& looks);
 

@@ -1,13 +1,13 @@
 #include "lobby/ui/WholeSkin.h"
 
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
 #include "lobby/ui/PreGame.h"
 #include "lobby/ui/StartUp.h"
 #include "options/GameSettings.h"
+#include "ui/ImageButton.h"
 
 #include <QLabel>
 
@@ -122,7 +122,7 @@ void WholeSkin::ExchangePictures(NewSkin& store) {
     PreGame* lobby = windows_.lobby;
     // While hosting starts, DisconnectCMD wears the cancel pictures. It trades
     // its disconnect pictures with the store and takes the new look's cancel
-    // pictures afterwards, so neither look ever leaves "Cancel" in set 3.
+    // pictures afterwards, so neither look ever leaves "Cancel" in kDisconnectSet.
     const bool cancelShown = lobby && lobby->ShowsCancelPictures();
     if (cancelShown) NewSkin::ChangeButtonPics(*lobby->DisconnectCMD(), *lobby->DisconnectButton());
 

@@ -15,6 +15,7 @@
 #include "options/ui/Options.h"
 #include "registry/ui/SearchPanel.h"
 #include "ui/Messages.h"
+#include "ui/SkinSet.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -358,12 +359,14 @@ void ZoluProgram::ConnectLooks() {
                             .credits = credits_.get()});
     // The parts the lobby and the table hold for others join with their own pictures.
     if (SearchPanel* panel = lobby_ ? lobby_->GameSearch() : nullptr) {
-        wholeSkin_->AddButton(8, panel->SearchGamesCMD(), [panel](int look) {
+        wholeSkin_->AddButton(kSearchGamesSet, panel->SearchGamesCMD(), [panel](int look) {
             return panel->Searching() ? SearchPanel::CancelButtonPictures(look)
                                       : SearchPanel::SearchButtonPictures(look);
         });
-        wholeSkin_->AddButton(13, panel->SearchGameButton(), &SearchPanel::SearchButtonPictures);
-        wholeSkin_->AddButton(14, panel->CancelSearchButton(), &SearchPanel::CancelButtonPictures);
+        wholeSkin_->AddButton(kSearchGameButtonSet, panel->SearchGameButton(),
+                              &SearchPanel::SearchButtonPictures);
+        wholeSkin_->AddButton(kCancelSearchButtonSet, panel->CancelSearchButton(),
+                              &SearchPanel::CancelButtonPictures);
     }
     if (tableWiring_) tableWiring_->JoinLooks(*wholeSkin_);
     if (Options* options = online_->OptionsWindow()) {
@@ -372,8 +375,8 @@ void ZoluProgram::ConnectLooks() {
             [options] { return options->Picture(); },
             [options](const QPixmap& p) { options->SetPicture(p); });
         wholeSkin_->AddFollower([options](int16_t look) { options->SetNewSizes(look); });
-        wholeSkin_->AddButton(38, options->CancelCMD(), &Options::CancelPictures);
-        wholeSkin_->AddButton(39, options->OKCMD(), &Options::OKPictures);
+        wholeSkin_->AddButton(kOptionsCancelSet, options->CancelCMD(), &Options::CancelPictures);
+        wholeSkin_->AddButton(kOptionsOKSet, options->OKCMD(), &Options::OKPictures);
     }
 }
 

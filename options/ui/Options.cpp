@@ -1,8 +1,8 @@
 #include "options/ui/Options.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "registry/ui/Closer.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QLabel>
@@ -8,8 +8,8 @@
 namespace zolu {
 
 void UnloadAllWindows(const WindowUnloads& u) {
-    for (const auto* step : {&u.Credits, &u.History, &u.BotMind, &u.FindGames, &u.Options, &u.ConnectionManager, &u.IPFRM,
-                             &u.MainGame, &u.PreGame, &u.SList, &u.NewSkin, &u.Closer})
+    for (const auto* step :
+         {&u.History, &u.FindGames, &u.Options, &u.ConnectionManager, &u.MainGame, &u.PreGame, &u.Closer})
         if (*step) (*step)();
 }
 

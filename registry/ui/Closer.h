@@ -18,8 +18,7 @@ class ImageButton;
 // still sends go first; the shutdown window itself goes last. A step left
 // empty is skipped.
 struct WindowUnloads {
-    std::function<void()> Credits, History, BotMind, FindGames, Options, ConnectionManager, IPFRM, MainGame, PreGame,
-        SList, NewSkin, Closer;
+    std::function<void()> History, FindGames, Options, ConnectionManager, MainGame, PreGame, Closer;
 };
 void UnloadAllWindows(const WindowUnloads& unloads);
 

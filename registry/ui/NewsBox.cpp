@@ -1,7 +1,7 @@
 #include "registry/ui/NewsBox.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/NewsArt.h"
 #include "ui/WindowArt.h"

@@ -1,10 +1,10 @@
 #include "registry/ui/SearchPanel.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
 #include "registry/ui/JoinAddress.h"
 #include "registry/ui/NewsBox.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #include "ui/FramelessWindow.h"
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/WindowArt.h"
 

@@ -2,7 +2,7 @@
 #include "cards/Cards.h"
 #include "cards/HistoryModel.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "game/ui/MainGame.h"
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ChatText.h"
 #include "game/tests/Harness.h"
 #include "game/ui/CardPicture.h"
 #include "game/ui/TableLayout.h"
+#include "ui/ImageButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

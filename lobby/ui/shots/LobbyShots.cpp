@@ -1,11 +1,11 @@
 // Pictures of the splash and the lobby in both looks as PNG files, and the time
 // from the program's start to a shown lobby. Run through tools/lobby-shots.sh.
 
-#include "cards/ui/ImageButton.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 #include "ui/shots/ShotFiles.h"
 
 #include <QLabel>

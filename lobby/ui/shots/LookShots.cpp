@@ -6,13 +6,12 @@
 
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "game/menus/ui/SkinMenu.h"
+#include "game/menus/ui/SoundAndSkinPanel.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "game/net/GameSession.h"
-#include "game/sound/ui/ChatDirection.h"
-#include "game/sound/ui/SkinMenu.h"
-#include "game/sound/ui/SoundAndSkinPanel.h"
-#include "game/sound/ui/SoundMenu.h"
 #include "game/tests/Harness.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/Credits.h"
@@ -24,6 +23,8 @@
 #include "options/tests/QuietGame.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
+#include "ui/ImageButton.h"
+#include "ui/SkinSet.h"
 #include "ui/shots/ShotFiles.h"
 
 #include <QApplication>
@@ -91,7 +92,8 @@ void BuildMenus(MainGame& table, ConfigModel& config, Cards& cards, GameSettings
     table.FillFrame(table.SoundFrame(), sound);
     table.FillFrame(table.SkinsFrame(), skins);
     const auto press = [&table](MenuPress button) { return [&table, button] { table.PressMenu(button); }; };
-    QObject::connect(soundAndSkin->SoundMenuCMD(), &ImageButton::Click, &table, press(MenuPress::SoundMenuCMD));
+    QObject::connect(soundAndSkin->SoundMenuCMD(), &ImageButton::Click, &table,
+                     press(MenuPress::SoundMenuCMD));
     QObject::connect(soundAndSkin->SkinMenuCMD(), &ImageButton::Click, &table, [&table, skins] {
         skins->FillSkinList();
         table.PressMenu(MenuPress::SkinMenuCMD);
@@ -199,8 +201,8 @@ int main(int argc, char** argv) {
         &SinglePictures::OptionsPic, [&options](int look) { return options.PaintPicture(look); },
         [&options] { return options.Picture(); }, [&options](const QPixmap& p) { options.SetPicture(p); });
     looks.AddFollower([&options](int16_t look) { options.SetNewSizes(look); });
-    looks.AddButton(38, options.CancelCMD(), &Options::CancelPictures);
-    looks.AddButton(39, options.OKCMD(), &Options::OKPictures);
+    looks.AddButton(kOptionsCancelSet, options.CancelCMD(), &Options::CancelPictures);
+    looks.AddButton(kOptionsOKSet, options.OKCMD(), &Options::OKPictures);
 
     for (int look : {1, 2}) {
         if (look == 2 && !looks.ChangeWholeSkin(2)) {

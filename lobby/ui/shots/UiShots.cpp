@@ -6,9 +6,9 @@
 #include "cards/Cards.h"
 #include "cards/HistoryModel.h"
 #include "cards/ui/History.h"
-#include "cards/ui/ImageButton.h"
 #include "lobby/ui/LoadingForm.h"
 #include "ui/FramelessWindow.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 #include "ui/shots/ShotFiles.h"
 

@@ -3,13 +3,13 @@
 // One copy of the program's lobby over a real session on loopback, with
 // hand-driven table timers and a table window that only records.
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "game/ManualTimers.h"
 #include "game/net/GameSession.h"
 #include "lobby/ui/PreGame.h"
 #include "net/tests/WaitFor.h"
 #include "options/ui/FilteredLineEdit.h"
+#include "ui/ImageButton.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

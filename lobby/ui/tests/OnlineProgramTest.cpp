@@ -3,7 +3,6 @@
 // options dialog's OK reaching the game that runs.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/ZoluProgram.h"
@@ -13,6 +12,7 @@
 #include "registry/ui/Closer.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -144,7 +144,8 @@ TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHost
         << guest.Lobby().ConnectionStatus()->text().toStdString() << " / "
         << guest.Search().StatusText().toStdString();
     EXPECT_TRUE(WaitFor([&] { return host.GetTable().GetConName(2) == "Guest"; }));
-    EXPECT_EQ(guest.Con().GetPort(), ConnectionManager::kStandardPort) << "a join from the list keeps the options' port";
+    EXPECT_EQ(guest.Con().GetPort(), ConnectionManager::kStandardPort)
+        << "a join from the list keeps the options' port";
 
     // The host goes back to its lobby: the game is withdrawn, the guest sent home.
     host.program->TableWindow()->close();

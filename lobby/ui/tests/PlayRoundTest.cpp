@@ -2,10 +2,10 @@
 // mouse click on the table window, the bots move on the table's own timers,
 // which the test moves by hand.
 
-#include "cards/ui/ImageButton.h"
 #include "game/ui/CardPicture.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/tests/ProgramRun.h"
+#include "ui/ImageButton.h"
 
 #include <QScrollBar>
 #include <QTest>

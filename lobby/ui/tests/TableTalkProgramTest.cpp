@@ -1,9 +1,9 @@
 // Two whole programs on loopback: what the host does in its table window -
 // chat, the kick frame, the sound and skin menus - reaches the guest's copy.
 #include "game/ManualTimers.h"
+#include "game/menus/tests/MenuCases.h"
 #include "game/protocol/Messages.h"
 #include "game/sound/tests/FakeMediaSink.h"
-#include "game/sound/ui/tests/MenuCases.h"
 #include "game/ui/MainGame.h"
 #include "lobby/ui/WholeSkin.h"
 #include "lobby/ui/ZoluProgram.h"

@@ -5,9 +5,9 @@
 #include "cards/Cards.h"
 #include "cards/ui/History.h"
 #include "game/ManualTimers.h"
-#include "game/sound/ui/ChatDirection.h"
-#include "game/sound/ui/SkinMenu.h"
-#include "game/sound/ui/SoundMenu.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "game/menus/ui/SkinMenu.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/TableLayout.h"
 #include "lobby/ui/Credits.h"
@@ -17,6 +17,7 @@
 #include "options/OptionsController.h"
 #include "options/tests/QuietGame.h"
 #include "options/ui/Options.h"
+#include "ui/SkinSet.h"
 
 #include <QFile>
 #include <QFrame>
@@ -199,7 +200,7 @@ TEST_F(Looks, ChangeWhileHostingKeepsTheCancelPictures) {
     ASSERT_TRUE(looks.ChangeWholeSkin(2));
     EXPECT_TRUE(copy.DisconnectShowsCancel()) << "the cancel pictures of look 2";
     EXPECT_NE(copy.lobby->DisconnectCMD()->PicUp().cacheKey(), cancel1);
-    EXPECT_EQ(looks.Store()->SkinButton(3).PicUp().cacheKey(), disconnect1)
+    EXPECT_EQ(looks.Store()->SkinButton(kDisconnectSet).PicUp().cacheKey(), disconnect1)
         << "the store never keeps Cancel in set 3";
 
     ASSERT_TRUE(looks.ChangeWholeSkin(1));
@@ -252,24 +253,24 @@ TEST_F(Looks, ButtonsOfOtherPartsJoinBeforeOrAfterTheStoreIsMade) {
     ImageButton early(copy.lobby.get());
     const art::ButtonPictures early1 = paint(1);
     early.SetPictures(early1.up, early1.down, early1.dis);
-    looks.AddButton(8, &early, paint);
+    looks.AddButton(kSearchGamesSet, &early, paint);
 
     ASSERT_TRUE(looks.ChangeWholeSkin(2));
     EXPECT_EQ(early.PicUp().size(), QSize(120, 30));
     EXPECT_NE(early.PicUp().cacheKey(), early1.up.cacheKey());
-    EXPECT_EQ(looks.Store()->SkinButton(8).PicUp().cacheKey(), early1.up.cacheKey());
+    EXPECT_EQ(looks.Store()->SkinButton(kSearchGamesSet).PicUp().cacheKey(), early1.up.cacheKey());
 
     ImageButton late(copy.lobby.get());
     const art::ButtonPictures late2 = paint(2);
     late.SetPictures(late2.up, late2.down, late2.dis);
-    looks.AddButton(13, &late, paint);
-    ASSERT_FALSE(looks.Store()->SkinButton(13).PicUp().isNull())
+    looks.AddButton(kSearchGameButtonSet, &late, paint);
+    ASSERT_FALSE(looks.Store()->SkinButton(kSearchGameButtonSet).PicUp().isNull())
         << "the store takes look 1 of the late button";
 
     ASSERT_TRUE(looks.ChangeWholeSkin(1));
     EXPECT_EQ(early.PicUp().cacheKey(), early1.up.cacheKey());
     EXPECT_FALSE(late.PicUp().isNull());
-    EXPECT_EQ(looks.Store()->SkinButton(13).PicUp().cacheKey(), late2.up.cacheKey());
+    EXPECT_EQ(looks.Store()->SkinButton(kSearchGameButtonSet).PicUp().cacheKey(), late2.up.cacheKey());
 }
 
 // ---- the credits window -------------------------------------------------------------------------
@@ -469,7 +470,7 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     for (int label : {2, 3, 4, 5})
         EXPECT_TRUE(lobby.FieldLabel(label)->isHidden()) << label;
     // The store holds look 1: HostCMD's look-1 pictures have the look-1 place's size.
-    EXPECT_EQ(looks.Store()->SkinButton(2).PicUp().size(), QSize(112, 30));
+    EXPECT_EQ(looks.Store()->SkinButton(kHostSet).PicUp().size(), QSize(112, 30));
     EXPECT_EQ(lobby.HostCMD()->PicUp().size(), lobby.HostCMD()->size());
     EXPECT_NE(lobby.HostCMD()->size(), QSize(112, 30));
     const qint64 look1Back = looks.Store()->PrePic.cacheKey();
@@ -478,7 +479,8 @@ TEST(ProgramLooks, WithoutConfigurationTheProgramOpensInLookTwoWithLookOneInTheS
     program.TableWindow()->OpenCredits(false);
     ASSERT_NE(program.CreditsWindow()->Window(), nullptr);
     EXPECT_EQ(program.CreditsWindow()->Window()->size(), Credits::SizeOf(2));
-    EXPECT_TRUE(program.CreditsWindow()->Window()->ImageButton2()->isVisibleTo(program.CreditsWindow()->Window()));
+    EXPECT_TRUE(
+        program.CreditsWindow()->Window()->ImageButton2()->isVisibleTo(program.CreditsWindow()->Window()));
 
     // Back to look 1 from the table's menu: the store goes, look 1's pictures return.
     ASSERT_TRUE(looks.ChangeFromMenu(1));
@@ -510,18 +512,18 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
     // The menu buttons of the store are the ones the table's menu button opens.
     auto* menu = table.findChild<QWidget*>(QStringLiteral("MenuFRM"));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(looks.ControlOf(20), table.findChild<ImageButton*>(QStringLiteral("MenuCMD")));
-    looks.ControlOf(20)->Click();
+    ASSERT_EQ(looks.ControlOf(kMenuSet), table.findChild<ImageButton*>(QStringLiteral("MenuCMD")));
+    looks.ControlOf(kMenuSet)->Click();
     EXPECT_FALSE(menu->isHidden());
-    for (int set = 21; set <= 28; ++set)
+    for (int set = kTableOptionsSet; set <= kCloseMenuSet; ++set)
         EXPECT_TRUE(menu->isAncestorOf(looks.ControlOf(set))) << set;
-    looks.ControlOf(28)->Click();
+    looks.ControlOf(kCloseMenuSet)->Click();
     EXPECT_TRUE(menu->isHidden());
-    EXPECT_EQ(looks.ControlOf(29), soundMenu->CloseMusicCMD());
-    EXPECT_EQ(looks.ControlOf(30), skinMenu->CloseSkinsCMD());
+    EXPECT_EQ(looks.ControlOf(kCloseMusicSet), soundMenu->CloseMusicCMD());
+    EXPECT_EQ(looks.ControlOf(kCloseSkinsSet), skinMenu->CloseSkinsCMD());
     Options& options = *program.Online().OptionsWindow();
-    EXPECT_EQ(looks.ControlOf(38), options.CancelCMD());
-    EXPECT_EQ(looks.ControlOf(39), options.OKCMD());
+    EXPECT_EQ(looks.ControlOf(kOptionsCancelSet), options.CancelCMD());
+    EXPECT_EQ(looks.ControlOf(kOptionsOKSet), options.OKCMD());
     for (int set = 1; set <= NewSkin::kSets; ++set)
         EXPECT_NE(looks.ControlOf(set), nullptr) << set;
 

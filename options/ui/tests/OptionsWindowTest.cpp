@@ -1,7 +1,7 @@
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ui/FilteredLineEdit.h"
 #include "options/ui/Options.h"
+#include "ui/ImageButton.h"
 
 #include <QApplication>
 #include <QClipboard>

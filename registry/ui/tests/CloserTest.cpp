@@ -2,11 +2,11 @@
 // program comes down once, in order.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
+#include "ui/ImageButton.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -28,23 +28,17 @@ using namespace std::chrono_literals;
 WindowUnloads RecordingUnloads(std::vector<std::string>& order) {
     const auto step = [&order](const char* name) { return [&order, name] { order.push_back(name); }; };
     WindowUnloads u;
-    u.Credits = step("Credits");
     u.History = step("History");
-    u.BotMind = step("BotMind");
     u.FindGames = step("FindGames");
     u.Options = step("Options");
     u.ConnectionManager = step("ConnectionManager");
-    u.IPFRM = step("IPFRM");
     u.MainGame = step("MainGame");
     u.PreGame = step("PreGame");
-    u.SList = step("SList");
-    u.NewSkin = step("NewSkin");
     u.Closer = step("Closer");
     return u;
 }
-const std::vector<std::string> kUnloadOrder = {"Credits", "History", "BotMind",  "FindGames",
-                                               "Options", "ConnectionManager",  "IPFRM",   "MainGame",
-                                               "PreGame", "SList",   "NewSkin", "Closer"};
+const std::vector<std::string> kUnloadOrder = {"History",  "FindGames", "Options", "ConnectionManager",
+                                               "MainGame", "PreGame",   "Closer"};
 
 TEST(CloserTest, WaitsForTheWithdrawalAtMostTheLongestWaitAndUnloadsOnce) {
     constexpr Closer::Intervals kShort{5ms, 400ms};

@@ -2,10 +2,10 @@
 // buttons are willing to hand to the desktop.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "registry/ui/NewsBox.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 
 #include <QGuiApplication>
 #include <QLabel>

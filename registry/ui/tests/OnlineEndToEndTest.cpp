@@ -3,12 +3,12 @@
 // and the shutdown window waiting for it.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/Publisher.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -3,9 +3,9 @@
 // and which double clicks join what.
 #include "TestSupport.h"
 
-#include "cards/ui/ImageButton.h"
 #include "game/ManualTimers.h"
 #include "registry/ui/SearchPanel.h"
+#include "ui/ImageButton.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "game/sound/ui/SoundMenu.h"
+#include "game/menus/ui/SoundMenu.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/ConfigFile.h"
+#include "ui/ImageButton.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

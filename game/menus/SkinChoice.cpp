@@ -1,4 +1,4 @@
-#include "game/sound/ui/SkinChoice.h"
+#include "game/menus/SkinChoice.h"
 
 #include "cards/Cards.h"
 #include "options/GameSettings.h"

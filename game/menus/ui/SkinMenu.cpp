@@ -1,8 +1,8 @@
-#include "game/sound/ui/SkinMenu.h"
+#include "game/menus/ui/SkinMenu.h"
 
-#include "cards/ui/ImageButton.h"
 #include "common/Text1255.h"
 #include "options/GameSettings.h"
+#include "ui/ImageButton.h"
 
 #include <QLabel>
 #include <QListWidget>

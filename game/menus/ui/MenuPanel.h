@@ -6,22 +6,32 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace zolu {
 
 class ImageButton;
 
-// One frame of the table's menus: a small painted panel with a title and a
-// close button in its corner, drawn in the colours of the window look. All menu
-// frames share one size so that, stacked at the same spot, the one on top
-// covers the others whole.
+// One frame of the table's menus: a rounded plate with a title, drawn in the
+// colours of the window look.
+//
+// Two kinds share the plate. The table's own frames (its menu and kick frames,
+// and the holders the menus below are put into) take the size the table gives
+// them and rule a thin line under the title. A menu (sound, skin, sound and
+// skin) sets its title in a band with a close button in its corner and dresses
+// the labels, lists and boxes it holds in the look's colours; all menus share
+// one size so that, stacked at the same spot, the one on top covers the others
+// whole.
 class MenuPanel : public QFrame {
     Q_OBJECT
 
   public:
+    enum class Kind { TableFrame, Menu };
+
     static constexpr QSize kSize{284, 219};
     static constexpr QSize kButtonSize{164, 28};
 
-    MenuPanel(const QString& objectName, const QString& title, QWidget* parent);
+    MenuPanel(const QString& objectName, const QString& title, QWidget* parent, Kind kind = Kind::Menu);
 
     // Repaints the panel and every picture button made by AddButton/AddCloseButton,
     // except those handed to the program's look change.
@@ -53,8 +63,11 @@ class MenuPanel : public QFrame {
         bool painted = true; // false: the look change gives its pictures
     };
     void Paint(const Button& button) const;
+    void PaintTableFrame(QPainter& p) const;
+    void PaintMenu(QPainter& p) const;
 
     QString title_;
+    Kind kind_;
     int look_ = 1;
     std::vector<Button> buttons_;
 };

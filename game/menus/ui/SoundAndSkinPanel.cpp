@@ -1,6 +1,6 @@
-#include "game/sound/ui/SoundAndSkinPanel.h"
+#include "game/menus/ui/SoundAndSkinPanel.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 
 namespace zolu {
 

@@ -1,7 +1,7 @@
 // The chat's writing direction: the captions of look 1 and the buttons of
 // look 2 switch it, and the attached chat fields follow.
-#include "game/sound/ui/ChatDirection.h"
-#include "cards/ui/ImageButton.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "ui/ImageButton.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

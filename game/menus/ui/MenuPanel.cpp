@@ -1,6 +1,6 @@
-#include "game/sound/ui/MenuPanel.h"
+#include "game/menus/ui/MenuPanel.h"
 
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QApplication>
@@ -15,6 +15,15 @@ namespace {
 
 constexpr int kTitleBand = 30;
 constexpr int kMargin = 12;
+// The faint gold rule under a table frame's title, the same in both looks.
+const QColor kTableFrameRule(232, 193, 90, 90);
+
+QFont TitleFont(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
 
 struct PanelColours {
     QColor top, bottom; // the fill
@@ -24,8 +33,7 @@ struct PanelColours {
 };
 
 PanelColours ColoursOf(int look) {
-    // The plates of the table's own menu and kick frames, so that every frame
-    // opened at the menu's spot looks one of a kind.
+    // One set for every frame opened at the menu's spot, so that they look one of a kind.
     if (look == 2)
         return {QColor(92, 58, 28),  QColor(58, 34, 14),    QColor(214, 170, 84), QColor(246, 212, 126),
                 QColor(76, 133, 78), QColor(255, 255, 255), QColor(196, 160, 84)};
@@ -60,9 +68,10 @@ void PaintBoxes(QWidget* holder, int look) {
         if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) box->setPalette(boxes);
 }
 
-MenuPanel::MenuPanel(const QString& objectName, const QString& title, QWidget* parent)
-    : QFrame(parent), title_(title) {
+MenuPanel::MenuPanel(const QString& objectName, const QString& title, QWidget* parent, Kind kind)
+    : QFrame(parent), title_(title), kind_(kind) {
     setObjectName(objectName);
+    if (kind_ == Kind::TableFrame) return;
     setFixedSize(kSize);
     setAttribute(Qt::WA_TranslucentBackground); // the rounded corners show the table
     setStyleSheet(MenuPanelStyle(look_));
@@ -99,8 +108,10 @@ void MenuPanel::Paint(const Button& b) const {
 
 void MenuPanel::SetLook(int look) {
     look_ = look == 2 ? 2 : 1;
-    setStyleSheet(MenuPanelStyle(look_));
-    PaintBoxes(this, look_);
+    if (kind_ == Kind::Menu) {
+        setStyleSheet(MenuPanelStyle(look_));
+        PaintBoxes(this, look_);
+    }
     for (const Button& b : buttons_)
         if (b.painted) Paint(b);
     LookChanged();
@@ -113,9 +124,34 @@ void MenuPanel::HandPicturesToLookChange(ImageButton* button) {
 }
 
 void MenuPanel::paintEvent(QPaintEvent*) {
-    const PanelColours c = ColoursOf(look_);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (kind_ == Kind::TableFrame)
+        PaintTableFrame(p);
+    else
+        PaintMenu(p);
+}
+
+void MenuPanel::PaintTableFrame(QPainter& p) const {
+    const PanelColours c = ColoursOf(look_);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0.0, c.top);
+    fill.setColorAt(1.0, c.bottom);
+    p.setBrush(fill);
+    p.setPen(QPen(c.edge, 1.5));
+    p.drawRoundedRect(box, 8, 8);
+    if (title_.isEmpty()) return; // a holder: the menu put into it has its own title
+    p.setFont(TitleFont(13));
+    p.setPen(c.title);
+    p.drawText(QRectF(box.left() + 12, box.top() + 4, box.width() - 24, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               title_);
+    p.setPen(QPen(kTableFrameRule, 1));
+    p.drawLine(QPointF(box.left() + 10, box.top() + 27), QPointF(box.right() - 10, box.top() + 27));
+}
+
+void MenuPanel::PaintMenu(QPainter& p) const {
+    const PanelColours c = ColoursOf(look_);
     const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
 
     QLinearGradient fill(0, 0, 0, height());
@@ -138,9 +174,7 @@ void MenuPanel::paintEvent(QPaintEvent*) {
 
     // A long title takes two lines of a smaller letter rather than losing words.
     const QRect titleBox(kMargin, 0, width() - 2 * kMargin - 22, kTitleBand);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(13);
+    QFont font = TitleFont(13);
     int flags = Qt::AlignVCenter | Qt::AlignLeft;
     if (QFontMetrics(font).horizontalAdvance(title_) > titleBox.width()) {
         font.setPixelSize(11);

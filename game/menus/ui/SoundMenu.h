@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/menus/ui/MenuPanel.h"
 #include "game/sound/Jukebox.h"
-#include "game/sound/ui/MenuPanel.h"
 
 class QCheckBox;
 class QLabel;

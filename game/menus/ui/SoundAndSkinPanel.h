@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/sound/ui/MenuPanel.h"
+#include "game/menus/ui/MenuPanel.h"
 
 namespace zolu {
 

@@ -1,11 +1,11 @@
 // The sound menu's boxes and buttons driving the music and the effects, over
 // fake players.
-#include "game/sound/ui/SoundMenu.h"
-#include "cards/ui/ImageButton.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "game/sound/Jukebox.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/tests/FakeMediaSink.h"
 #include "options/ConfigFile.h"
+#include "ui/ImageButton.h"
 
 #include <QCheckBox>
 #include <QLabel>

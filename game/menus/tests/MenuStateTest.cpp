@@ -1,7 +1,7 @@
 // Which menu frames show after a run of presses, in both looks, on the rules
 // alone; lobby/ui/tests clicks the same runs on the table window.
-#include "game/sound/ui/MenuState.h"
-#include "game/sound/ui/tests/MenuCases.h"
+#include "game/menus/MenuState.h"
+#include "game/menus/tests/MenuCases.h"
 
 #include <gtest/gtest.h>
 

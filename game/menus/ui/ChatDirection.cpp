@@ -1,7 +1,7 @@
-#include "game/sound/ui/ChatDirection.h"
+#include "game/menus/ui/ChatDirection.h"
 
-#include "cards/ui/ImageButton.h"
-#include "game/sound/ui/MenuPanel.h"
+#include "game/menus/ui/MenuPanel.h"
+#include "ui/ImageButton.h"
 #include "ui/WindowArt.h"
 
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 // the table's background, for looking at them.
 //   zolu_table_menus_shots <folder>
 #include "cards/Cards.h"
-#include "game/sound/ui/ChatDirection.h"
-#include "game/sound/ui/SkinMenu.h"
-#include "game/sound/ui/SoundAndSkinPanel.h"
-#include "game/sound/ui/SoundMenu.h"
+#include "game/menus/ui/ChatDirection.h"
+#include "game/menus/ui/SkinMenu.h"
+#include "game/menus/ui/SoundAndSkinPanel.h"
+#include "game/menus/ui/SoundMenu.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
 #include "ui/WindowArt.h"

@@ -1,4 +1,4 @@
-#include "cards/ui/ImageButton.h"
+#include "ui/ImageButton.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // Runs of presses on the table's menus and what shows after each run, in both
 // looks: the rules checked on their own and on the table window as the player
 // clicks it.
-#include "game/sound/ui/MenuState.h"
+#include "game/menus/MenuState.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/sound/ui/MenuState.h"
+#include "game/menus/MenuState.h"
 
 namespace zolu {
 

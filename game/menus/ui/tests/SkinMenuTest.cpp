@@ -1,6 +1,6 @@
 // The skin menu over a skins folder holding one complete skin and one that is
 // not: what it lists, what choosing an entry loads, and the look list.
-#include "game/sound/ui/SkinMenu.h"
+#include "game/menus/ui/SkinMenu.h"
 #include "cards/BuiltInSets.h"
 #include "cards/Cards.h"
 #include "cards/tests/SkinFixture.h"

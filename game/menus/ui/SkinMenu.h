@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/sound/ui/MenuPanel.h"
-#include "game/sound/ui/SkinChoice.h"
+#include "game/menus/SkinChoice.h"
+#include "game/menus/ui/MenuPanel.h"
 
 class QListWidget;
 
