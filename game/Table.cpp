@@ -245,8 +245,7 @@ void Table::ResetTable() {
         for (auto& h : remoteHands_)
             h.Clear();
     myTurn_ = false;
-    colorPending_ = false;
-    run_ = {};
+    turn_ = {};
     view_.yourTurnLit = false;
     view_.endTurnEnabled = false;
     view_.takeCardEnabled = false;

@@ -5,14 +5,14 @@
 #include "bench/sim/Simulation.h"
 
 #include "bots/BotMind.h"
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "cards/CardCatalogue.h"
 #include "game/BotPlayers.h"
 #include "game/ManualTimers.h"
 #include "game/Random.h"
-#include "game/Rules.h"
 #include "game/Table.h"
 #include "game/protocol/Messages.h"
+#include "rules/Rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -198,24 +198,23 @@ struct Simulation::Parts final : public TableLink {
             return;
         }
         if (rules::IsBlank(card)) {
-            if (!referee->RefuseColorChoice().empty()) ++result.illegalLays;
+            if (referee->RefuseColorChoice() != rules::Refusal::None) ++result.illegalLays;
             referee->NameColor(card);
             return;
         }
         const CardIndex kind = HandKind(card);
-        if (!referee->RefuseCard(kind).empty() || TurnReferee::AsLaid(kind, referee->Pile()) != card)
-            ++result.illegalLays;
-        referee->LayCard(kind);
+        if (referee->RefuseLay(kind, card) != rules::Refusal::None) ++result.illegalLays;
+        referee->Lay(rules::AsLaid(kind, referee->Pile()));
         --mirror[seat][kind];
     }
 
     void Took(CardIndex code) {
-        if (referee && !referee->RefuseTake(code, table->GetCTT()).empty()) ++result.illegalLays;
+        if (referee && !RefuseTake(*referee, code, table->GetCTT()).empty()) ++result.illegalLays;
         took = true;
     }
 
     void FinishTurn() {
-        if (referee && !took && !referee->RefuseEnd().empty()) ++result.illegalLays;
+        if (referee && !took && referee->RefuseEnd() != rules::Refusal::None) ++result.illegalLays;
     }
 
     // After every step: each remote hand must be exactly what its seat was
@@ -355,7 +354,7 @@ struct Simulation::Parts final : public TableLink {
     bool exchanged = false;
     int hostDue = 0;
     int16_t turnSeat = -1;
-    std::optional<TurnReferee> referee;
+    std::optional<rules::Turn> referee;
     bool took = false;
     int64_t laid = 0;
     int64_t roundTurns = 0;

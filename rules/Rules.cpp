@@ -1,4 +1,4 @@
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
 #include "cards/CardCatalogue.h"
 
@@ -14,7 +14,7 @@ bool IsLegalPlay(CardIndex c, CardIndex g, bool cardMode) {
            (IsTwo(c) && gName == PlusThree && cardMode);
 }
 
-CardIndex PlusThreeOnPile(CardIndex c, CardIndex g) {
+CardIndex AsLaid(CardIndex c, CardIndex g) {
     if (CardNameOf(c) != PlusThree) return c;
     const CardIndex colored = CardIndexOf(PlusThree, CardColorOf(g));
     return colored != 0 ? colored : c;
