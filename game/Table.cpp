@@ -19,7 +19,6 @@ Table::Table(const GameSettings& settings, TableLink& link, TimerSource& timers,
     timeOutTimer_ = timers.MakeTimer();
     autoDealTimer_ = timers.MakeTimer();
     botTimer_ = timers.MakeTimer();
-    kickTimer_ = timers.MakeTimer();
     WireTimers();
     WriteTheChart();
 }

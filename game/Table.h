@@ -183,11 +183,10 @@ class Table {
     // The "/status" text of the special game mode; empty when there is nothing to show.
     std::string StatusListText() const;
 
-    // ---- timers (BotTimer and KickTimer are driven by the bots and the kicks) ---
+    // ---- timers (BotTimer is driven by the bots) --------------------------------
     Timer& TimeOutTimer() { return *timeOutTimer_; }
     Timer& AutoDealTimer() { return *autoDealTimer_; }
     Timer& BotTimer() { return *botTimer_; }
-    Timer& KickTimer() { return *kickTimer_; }
     static constexpr int32_t kBotStepMs = 300;
     static constexpr int32_t kKickDelayMs = 5000;
 
@@ -262,7 +261,6 @@ class Table {
     std::unique_ptr<Timer> timeOutTimer_;
     std::unique_ptr<Timer> autoDealTimer_;
     std::unique_ptr<Timer> botTimer_;
-    std::unique_ptr<Timer> kickTimer_;
 };
 
 } // namespace zolu

@@ -20,12 +20,12 @@ CardIndex AsLaid(CardIndex c, CardIndex g) {
     return colored != 0 ? colored : c;
 }
 
-int16_t NextSeat(int from, int d, const std::array<bool, 8>& playing) {
+int16_t NextSeat(int from, int d, const std::array<bool, kSeats>& playing) {
     int c = from;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i <= kSeats; ++i) {
         c += d;
-        if (c > 7) c = 0;
-        if (c < 0) c = 7;
+        if (c > kSeats - 1) c = 0;
+        if (c < 0) c = kSeats - 1;
         if (playing[static_cast<std::size_t>(c)]) return static_cast<int16_t>(c);
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardIndex.h"
+#include "common/Seats.h"
 
 #include <array>
 #include <cstdint>
@@ -56,7 +57,7 @@ constexpr bool MayStandFor(CardIndex laid, CardIndex held) {
 
 // The next seat in direction d (+1 or -1) whose player is in the round, looking
 // at most once round the table; 0 when nobody plays.
-int16_t NextSeat(int from, int d, const std::array<bool, 8>& playing);
+int16_t NextSeat(int from, int d, const std::array<bool, kSeats>& playing);
 
 // The open run of the local player during a turn.
 struct RunState {

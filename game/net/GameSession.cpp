@@ -76,9 +76,9 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<ConnectionManager> GameSession::MakeManager() {
-    return std::make_unique<ConnectionManager>(static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
-                                    static_cast<AdmissionFacts&>(*this), transport_, nullptr,
-                                    localAddresses_);
+    return std::make_unique<ConnectionManager>(
+        static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
+        static_cast<AdmissionFacts&>(*this), transport_, nullptr, localAddresses_);
 }
 
 void GameSession::ResetTransport() {
@@ -122,7 +122,6 @@ void GameSession::CloseTable() {
     t.AutoDealTimer().SetInterval(0);
     t.TimeOutTimer().Stop();
     t.BotTimer().Stop();
-    t.KickTimer().Stop();
 
     t.ResetSpecs();
     t.ResetPlaying();
@@ -143,10 +142,7 @@ void GameSession::CloseTable() {
 
 void GameSession::ProcessServerData(int16_t Index, const std::string& ComType,
                                     const std::string& TheCommand) {
-    if (handlers_.serverData)
-        handlers_.serverData(Index, ComType, TheCommand);
-    else if (con_->AmIHosting())
-        host_->ProcessServerData(Index, ComType, TheCommand);
+    if (con_->AmIHosting()) host_->ProcessServerData(Index, ComType, TheCommand);
 }
 
 void GameSession::SeatOpened(int16_t Index) {
@@ -154,17 +150,11 @@ void GameSession::SeatOpened(int16_t Index) {
 }
 
 void GameSession::ProcessClientData(const std::string& ComType, const std::string& TheCommand) {
-    if (handlers_.clientData)
-        handlers_.clientData(ComType, TheCommand);
-    else if (!con_->AmIHosting())
-        client_->ProcessClientData(ComType, TheCommand);
+    if (!con_->AmIHosting()) client_->ProcessClientData(ComType, TheCommand);
 }
 
-void GameSession::RemovePlayer(int16_t Index, bool Error) {
-    if (handlers_.removePlayer)
-        handlers_.removePlayer(Index, Error);
-    else
-        host_->ConnectionClosed(Index);
+void GameSession::RemovePlayer(int16_t Index, bool /*Error*/) {
+    host_->ConnectionClosed(Index);
 }
 
 int16_t GameSession::NumberOfPlayers() const {

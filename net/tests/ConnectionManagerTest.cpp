@@ -546,7 +546,7 @@ TEST(SendToEverybody, ReachesAdmittedHumanSeatsInOrderLeavingOneOut) {
         host.table.bots = {5};
         host.con->SendToEverybody("[CHAT-MSG]hi", c.except);
         std::vector<int16_t> got;
-        for (int16_t seat = 0; seat < ConnectionManager::kSeats; ++seat)
+        for (int16_t seat = 0; seat < kSeats; ++seat)
             if (!host.con->Outgoing(seat).empty()) got.push_back(seat);
         EXPECT_EQ(got, c.expected);
     }
