@@ -169,6 +169,11 @@ std::string GameSession::GetConName(int16_t Index) const {
     return table_->GetConName(Index);
 }
 
+bool GameSession::ReachesUnadmitted(int16_t Index, const std::string& ComType) const {
+    const auto tag = proto::TagOf(ComType);
+    return tag && proto::ReachesUnadmitted(*tag) && table_->GetConName(Index).empty();
+}
+
 void GameSession::PlaySound(const std::string& SoundName) {
     // Each failed try to come back is no news to the player.
     if (Reconnecting() && SoundName == "ConnectionError") return;

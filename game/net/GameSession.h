@@ -153,6 +153,7 @@ class GameSession final : private ConnectionTable,
     int16_t NumberOfPlayers() const override;
     bool GetBot(int16_t Index) const override;
     std::string GetConName(int16_t Index) const override;
+    bool ReachesUnadmitted(int16_t Index, const std::string& ComType) const override;
     void PlaySound(const std::string& SoundName) override;
 
     // TableLink

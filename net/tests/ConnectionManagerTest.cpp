@@ -58,6 +58,12 @@ class FakeTable : public ConnectionTable {
     void PlaySound(const std::string& SoundName) override {
         if (log) log->push_back("sound " + SoundName);
     }
+    // As the game's message catalogue answers: the join handshake's replies.
+    bool ReachesUnadmitted(int16_t Index, const std::string& ComType) const override {
+        static const std::set<std::string> handshake{"[GAME-VER]", "[PASSWORD]", "[REQ-USER]", "[URBANNED]",
+                                                     "[WRNGPASS]"};
+        return handshake.count(ComType) > 0 && GetConName(Index).empty();
+    }
 
     std::vector<Received> received;
     std::vector<std::pair<int16_t, bool>> removed;
