@@ -148,6 +148,8 @@ void Table::EndOfPlay(int code) {
 void Table::EnterPlusTwoMode(int16_t cardsToTake) {
     ctt_ = std::max<int16_t>(cardsToTake, 1);
     cardMode_ = true;
+    // A turn not yet begun answers to the count as it now stands.
+    if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
     SetTakeCardCaption();
     RefreshHand();
 }
@@ -155,6 +157,7 @@ void Table::EnterPlusTwoMode(int16_t cardsToTake) {
 void Table::EnterNormalMode() {
     ctt_ = 1;
     cardMode_ = false;
+    if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
     SetTakeCardCaption();
     RefreshHand();
 }
