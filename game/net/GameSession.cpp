@@ -123,19 +123,15 @@ void GameSession::CloseTable() {
     t.TimeOutTimer().Stop();
     t.BotTimer().Stop();
 
-    t.ResetSpecs();
-    t.ResetPlaying();
+    t.ResetPlaying(); // no bot plays on behind the host
     t.ResetVersions();
-    t.ResetScore();
     t.ResetTable();
     t.SetMyTurn(false);
     t.SetRoundInProgress(false);
-    for (int seat = 0; seat < kSeats; ++seat) {
-        t.SetBot(seat, false);
-        t.SetKickPending(seat, false);
-        t.SetWaitingToPlay(seat, false);
-        t.SetConName("", seat);
-    }
+    // Every seat as one never used, through the one reset of a seat record:
+    // field by field, a held seat kept its "away".
+    for (int seat = 0; seat < kSeats; ++seat)
+        t.ClearSeat(seat);
 }
 
 // ---- what the connection manager asks of the table --------------------------------

@@ -66,7 +66,7 @@ TEST_P(FreedSeat, IsAsNeverUsedAndTheNextPersonJoinsNormally) {
     EXPECT_FALSE(s.w.host->net->Con().GetConnected(1)) << c.what;
     const SeatRecord& r = h.Seat(1);
     EXPECT_TRUE(r.ConName.empty()) << c.what;
-    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.KickPending) << c.what;
+    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.KickPending || r.Away) << c.what;
     EXPECT_EQ(r.Score, 0) << c.what;
 
     // A newcomer gets the seat and goes through the whole join: version,
@@ -123,6 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                                        ASSERT_TRUE(s.w.host->Host());
                                        s.w.port = net.ListeningPort();
                                    });
+                               }},
+                      FreeCase{"closing the table while the seat is held",
+                               [](Seats& s) {
+                                   Program& ann = s.AddPerson("Ann", kOccupantAddress, 1);
+                                   ASSERT_TRUE(s.w.Joined(ann));
+                                   ann.net->Con().AbortLink();
+                                   ASSERT_TRUE(WaitFor(
+                                       [&] { return s.w.host->net->Host().Holder(1) == SeatHolder::Away; }));
+                                   ann.net->ResetTransport(); // she stops trying to come back
+                                   GameSession& net = *s.w.host->net;
+                                   net.CloseTable();
+                                   net.ResetTransport();
+                                   net.SetPassword(kPassword);
+                                   ASSERT_TRUE(s.w.host->Host());
+                                   s.w.port = net.ListeningPort();
                                }},
                       FreeCase{"removing a bot",
                                [](Seats& s) {
