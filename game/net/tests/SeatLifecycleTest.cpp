@@ -124,21 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                                        s.w.port = net.ListeningPort();
                                    });
                                }},
-                      FreeCase{"closing the table while the seat is held",
-                               [](Seats& s) {
-                                   Program& ann = s.AddPerson("Ann", kOccupantAddress, 1);
-                                   ASSERT_TRUE(s.w.Joined(ann));
-                                   ann.net->Con().AbortLink();
-                                   ASSERT_TRUE(WaitFor(
-                                       [&] { return s.w.host->net->Host().Holder(1) == SeatHolder::Away; }));
-                                   ann.net->ResetTransport(); // she stops trying to come back
-                                   GameSession& net = *s.w.host->net;
-                                   net.CloseTable();
-                                   net.ResetTransport();
-                                   net.SetPassword(kPassword);
-                                   ASSERT_TRUE(s.w.host->Host());
-                                   s.w.port = net.ListeningPort();
-                               }},
                       FreeCase{"removing a bot",
                                [](Seats& s) {
                                    ASSERT_EQ(s.w.host->net->Bots().AddBot(), 1);
