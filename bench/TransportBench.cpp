@@ -48,6 +48,7 @@ struct Table : ConnectionTable {
     int16_t NumberOfPlayers() const override { return 1; }
     bool GetBot(int16_t) const override { return false; }
     std::string GetConName(int16_t) const override { return {}; }
+    bool ReachesUnadmitted(int16_t, const std::string&) const override { return false; }
     void PlaySound(const std::string&) override {}
     std::vector<std::pair<int16_t, Clock::time_point>> arrivals;
 };

@@ -1,6 +1,6 @@
 #include "bots/BotMind.h"
 
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "cards/CardCatalogue.h"
 
 #include <algorithm>
@@ -109,29 +109,30 @@ CardIndex BotMind::Slot(int position) const {
 }
 
 void BotMind::KeepToRules() {
-    TurnReferee referee(gameCard_, table_->GetCardMode() != 0);
-    TurnReferee beforeCard = referee;
+    using rules::Refusal;
+    rules::Turn referee(gameCard_, table_->GetCardMode() != 0);
+    rules::Turn beforeCard = referee;
     std::size_t keep = 0;
     for (; keep < final_.size(); ++keep) {
         const BotMove m = final_[keep];
         if (IsTake(m.index)) {
-            if (referee.RefuseTake(m.index, table_->GetCTT()).empty()) return;
+            if (RefuseTake(referee, m.index, table_->GetCTT()).empty()) return;
             break;
         }
         if (m.index == bot_code::EndTurn) {
-            if (referee.RefuseEnd().empty()) return;
+            if (referee.RefuseEnd() == Refusal::None) return;
             break;
         }
         if (IsColorChoice(m.index) && m.position == m.index) {
-            if (!referee.RefuseColorChoice().empty()) break;
+            if (referee.RefuseColorChoice() != Refusal::None) break;
             referee.NameColor(m.index);
             continue;
         }
         const CardIndex held =
             m.position >= 1 && m.position <= kHandSlots ? loaded_[m.position] : CardIndex(0);
-        if (!referee.RefuseCard(held).empty()) break;
+        if (referee.RefuseCard(held) != Refusal::None) break;
         beforeCard = referee;
-        referee.LayCard(held);
+        referee.Lay(rules::AsLaid(held, referee.Pile()));
     }
 
     if (referee.OwesColor()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardIndex.h"
+#include "rules/Rules.h"
 
 #include <cstdint>
 #include <string>
@@ -35,12 +36,9 @@ inline constexpr CardIndex TakeMany = 80;
 inline constexpr CardIndex EndTurn = 90;
 } // namespace bot_code
 
-// What a hand can hold: the dealt cards. A coloured "PlusThree" exists only
-// once laid, and a "Blank" or any other value would read as a colour choice
-// or a take once planned.
-constexpr bool IsHandCard(int card) {
-    return card >= 1 && card <= kLastDealtCard;
-}
+// What a hand can hold (the rules' answer): a "Blank" or any other value
+// would read as a colour choice or a take once planned.
+using rules::IsHandCard;
 
 constexpr bool IsColorChoice(CardIndex code) {
     return code >= 58 && code <= 61;

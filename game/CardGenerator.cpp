@@ -1,6 +1,6 @@
 #include "game/CardGenerator.h"
 
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
 namespace zolu {
 

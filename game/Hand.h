@@ -3,6 +3,7 @@
 #include "cards/CardIndex.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,7 +22,11 @@ class Hand {
     // Empties the slot and gives back what it held (0 for an empty or invalid slot).
     CardIndex Take(int slot);
 
-    void Clear() { slots_.fill(kCardBack); }
+    void Clear() {
+        slots_.fill(kCardBack);
+        count_ = high_ = 0;
+        ++changes_;
+    }
     void Compact();
     // Compacts, then appends in order; returns how many found room (the rest are
     // dropped). Values that are not cards of 1..65 are skipped.
@@ -29,14 +34,21 @@ class Hand {
     // Empties the hand and fills slots 1, 2, ... (dropping anything past 99).
     void Replace(std::span<const CardIndex> cards);
 
-    int HighestOccupied() const;
-    int Occupied() const;
+    int HighestOccupied() const { return high_; }
+    int Occupied() const { return count_; }
     int FreeSlots() const { return kSlots - Occupied(); }
     // The cards in slot order, gaps skipped.
     std::vector<CardIndex> Cards() const;
+    // Counts the changes of what the hand holds (not of where it lies), so a
+    // checker can look again only at the hands that changed.
+    uint32_t Changes() const { return changes_; }
 
   private:
     std::array<CardIndex, kSlots + 1> slots_{}; // [0] is never used
+    // Kept current on every change, so that no turn rescans 99 slots.
+    int count_ = 0; // occupied slots
+    int high_ = 0;  // the highest occupied slot, 0 when empty
+    uint32_t changes_ = 0;
 };
 
 } // namespace zolu

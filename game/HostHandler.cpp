@@ -350,8 +350,8 @@ void HostHandler::HoldSeat(int16_t seat) {
     if (auto* o = table_.Observer()) o->RefillKickList();
     // The turn in hand passes on, with the effect of the cards already laid.
     if (table_.RoundInProgress() && table_.Seat(seat).Playing && seat == table_.CurrentSeat()) {
-        const TurnState& t = CurrentTurn();
-        if (t.laid == 0 || !table_.EndSeatTurn(seat, table_.GetGameCard())) table_.PassAwayTurn();
+        if (!table_.CurrentTurn().LaidAny() || !table_.EndSeatTurn(seat, table_.GetGameCard()))
+            table_.PassAwayTurn();
     }
 }
 
@@ -416,17 +416,6 @@ HostHandler::Gate HostHandler::TurnGate(int16_t seat) {
     return Gate::Pass;
 }
 
-HostHandler::TurnState& HostHandler::CurrentTurn() {
-    const uint32_t serial = table_.TurnSerial();
-    const int16_t seat = table_.CurrentSeat();
-    if (turn_.serial != serial || turn_.seat != seat) {
-        turn_ = TurnState{};
-        turn_.serial = serial;
-        turn_.seat = seat;
-    }
-    return turn_;
-}
-
 void HostHandler::Refused(int16_t seat) {
     // A bot's plan is the host's own; a move of it that breaks a rule is
     // skipped, and the plan's closing draw still ends the turn.
@@ -435,55 +424,38 @@ void HostHandler::Refused(int16_t seat) {
 }
 
 void HostHandler::LayCard(int16_t seat, const proto::Message& m) {
-    TurnState& t = CurrentTurn();
+    const rules::Turn& t = table_.CurrentTurn();
     const auto card = static_cast<CardIndex>(m.number);
     const int slot = m.slot;
-    if (t.ended) return Refused(seat);
 
-    if (t.colorPending) {
-        // Only the colour choice may follow a ColorChanger.
-        if (!rules::IsBlank(card) || slot != 0 || !table_.PlaySeatCard(seat, card, 0)) return Refused(seat);
-        t.colorPending = false;
-        t.ended = true;
-        ++t.laid;
+    if (rules::IsBlank(card)) {
+        // Only the colour choice after a ColorChanger is a blank.
+        if (slot != 0 || t.RefuseColorChoice() != rules::Refusal::None || !table_.PlaySeatCard(seat, card, 0))
+            return Refused(seat);
         if (events_) events_->CardLaid(seat, card);
         return;
     }
-    if (rules::IsBlank(card)) return Refused(seat);
+    if (t.TurnOver() || t.OwesColor()) return Refused(seat);
 
     const CardIndex held = table_.GetRemoteCard(seat, slot);
     if (held == kCardBack) return Refused(seat);
-    if (!IsBot(seat)) {
-        const CardIndex pile = table_.GetGameCard();
-        const bool chain = table_.GetCardMode();
-        if (chain && !rules::AnswersChain(held)) return Refused(seat);
-        if (!rules::IsLegalPlay(held, pile, chain)) return Refused(seat);
-        // A multi-coloured PlusThree takes the pile's colour, no other.
-        if (card != rules::PlusThreeOnPile(held, pile)) return Refused(seat);
-    }
+    // A bot's plan was checked when it was made.
+    if (!IsBot(seat) && t.RefuseLay(held, card) != rules::Refusal::None) return Refused(seat);
     if (!table_.PlaySeatCard(seat, card, slot)) return Refused(seat);
-
-    ++t.laid;
-    const rules::LaidOutcome out = rules::AfterLaying(t.run, card);
-    t.colorPending = out.choosesColor;
-    t.ended = out.endsTurn;
-    t.mayEndRun = out.endRunEnabled;
     if (events_) events_->CardLaid(seat, card);
 }
 
 void HostHandler::EndTurn(int16_t seat, const proto::Message& m) {
-    TurnState& t = CurrentTurn();
     // A turn ends by a card that ends it or by closing an open run, and the
     // code names the card on the pile; draws end the turn by themselves.
-    const bool mayEnd = t.laid > 0 && !t.colorPending && (t.ended || t.mayEndRun);
-    if (!mayEnd || m.number != table_.GetGameCard()) return Refused(seat);
+    if (table_.CurrentTurn().RefuseEnd() != rules::Refusal::None || m.number != table_.GetGameCard())
+        return Refused(seat);
     if (events_) events_->TurnEnded(seat, m.number);
     table_.EndSeatTurn(seat, m.number);
 }
 
 void HostHandler::Draw(int16_t seat) {
-    TurnState& t = CurrentTurn();
-    if (t.ended || t.colorPending) return Refused(seat);
+    if (table_.CurrentTurn().RefuseDraw() != rules::Refusal::None) return Refused(seat);
     const int before = table_.HandOf(seat).Occupied();
     if (!table_.DrawForSeat(seat)) return;
     if (events_) events_->Drew(seat, table_.HandOf(seat).Occupied() - before);
@@ -527,8 +499,7 @@ void HostHandler::Watch(int16_t seat) {
     // Going to watch in the middle of the own turn first ends that turn, with
     // the effect of the cards already laid.
     if (table_.RoundInProgress() && table_.Seat(seat).Playing && seat == table_.CurrentSeat()) {
-        const TurnState& t = CurrentTurn();
-        if (t.laid > 0) table_.EndSeatTurn(seat, table_.GetGameCard());
+        if (table_.CurrentTurn().LaidAny()) table_.EndSeatTurn(seat, table_.GetGameCard());
     }
     link_.SendToEverybody(proto::WithSeat(Tag::SpecUser, seat));
     table_.MakeSpectator(seat);

@@ -3,7 +3,6 @@
 #include "game/ChatText.h"
 #include "game/KickList.h"
 #include "game/RejoinToken.h"
-#include "game/Rules.h"
 #include "game/Seat.h"
 #include "game/Table.h"
 #include "game/Timers.h"
@@ -189,17 +188,6 @@ class HostHandler : public KickActions {
     void Notice(std::string_view line, int16_t except);
     proto::NamesList SeatNames() const;
 
-    // What the current seat has done in its turn so far.
-    struct TurnState {
-        uint32_t serial = 0;
-        int16_t seat = -1;
-        int laid = 0;
-        bool colorPending = false;
-        bool ended = false;     // the last card ends the turn: only "[END-TURN]" may follow
-        bool mayEndRun = false; // an open run may be closed by hand
-        rules::RunState run;
-    };
-
     void HandleJoin(int16_t seat, const proto::Message& m);
     void HandleVersion(int16_t seat, std::string_view version);
     void HandlePassword(int16_t seat, std::string_view password);
@@ -211,7 +199,6 @@ class HostHandler : public KickActions {
     // (abuse) or the seat's to act on.
     enum class Gate { Drop, Abuse, Pass };
     Gate TurnGate(int16_t seat);
-    TurnState& CurrentTurn();
     void LayCard(int16_t seat, const proto::Message& m);
     void EndTurn(int16_t seat, const proto::Message& m);
     void Draw(int16_t seat);
@@ -241,7 +228,6 @@ class HostHandler : public KickActions {
     TokenSource* tokens_ = nullptr;
     bool open_ = false; // hosting: dropped connections are held
     std::unique_ptr<Timer> joinWatch_;
-    TurnState turn_;
     bool creatorProtected_ = false;
 };
 

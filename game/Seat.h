@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Seats.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,6 @@
 
 namespace zolu {
 
-inline constexpr int kSeats = 8;
 constexpr bool IsSeatIndex(int s) {
     return s >= 0 && s < kSeats;
 }

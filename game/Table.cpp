@@ -19,7 +19,6 @@ Table::Table(const GameSettings& settings, TableLink& link, TimerSource& timers,
     timeOutTimer_ = timers.MakeTimer();
     autoDealTimer_ = timers.MakeTimer();
     botTimer_ = timers.MakeTimer();
-    kickTimer_ = timers.MakeTimer();
     WireTimers();
     WriteTheChart();
 }
@@ -245,8 +244,7 @@ void Table::ResetTable() {
         for (auto& h : remoteHands_)
             h.Clear();
     myTurn_ = false;
-    colorPending_ = false;
-    run_ = {};
+    turn_ = {};
     view_.yourTurnLit = false;
     view_.endTurnEnabled = false;
     view_.takeCardEnabled = false;

@@ -5,13 +5,14 @@
 #include "game/CardGenerator.h"
 #include "game/Hand.h"
 #include "game/Random.h"
-#include "game/Rules.h"
 #include "game/Seat.h"
 #include "game/TableLink.h"
 #include "game/TableView.h"
 #include "game/Timers.h"
 #include "game/protocol/Payload.h"
 #include "options/GameSettings.h"
+#include "rules/Rules.h"
+#include "rules/Turn.h"
 
 #include <array>
 #include <memory>
@@ -113,7 +114,9 @@ class Table {
     uint32_t TurnSerial() const { return turnSerial_; }
     int Direction() const { return direction_; }
     bool MyTurn() const { return myTurn_; }
-    const rules::RunState& Run() const { return run_; }
+    // What the current seat has done in its turn so far: the local player's
+    // steps and, on the host, a remote seat's.
+    const rules::Turn& CurrentTurn() const { return turn_; }
 
     const Hand& MyHand() const { return myHand_; }
     // Host: the hand of a seat; seat 0 is the host's own hand.
@@ -180,11 +183,10 @@ class Table {
     // The "/status" text of the special game mode; empty when there is nothing to show.
     std::string StatusListText() const;
 
-    // ---- timers (BotTimer and KickTimer are driven by the bots and the kicks) ---
+    // ---- timers (BotTimer is driven by the bots) --------------------------------
     Timer& TimeOutTimer() { return *timeOutTimer_; }
     Timer& AutoDealTimer() { return *autoDealTimer_; }
     Timer& BotTimer() { return *botTimer_; }
-    Timer& KickTimer() { return *kickTimer_; }
     static constexpr int32_t kBotStepMs = 300;
     static constexpr int32_t kKickDelayMs = 5000;
 
@@ -215,6 +217,8 @@ class Table {
     void RefreshHand();
     void SetTakeCardCaption();
     void DisableHand();
+    // A ColorChanger of the local player's waits for its colour.
+    bool ColorPending() const { return myTurn_ && turn_.OwesColor(); }
 
     void WireTimers();
     void RestartTimeOut();
@@ -245,8 +249,7 @@ class Table {
     int16_t ctt_ = 1;
     bool cardMode_ = false;
     bool myTurn_ = false;
-    bool colorPending_ = false;
-    rules::RunState run_;
+    rules::Turn turn_;
 
     int16_t mySeat_ = 0;
     bool roundInProgress_ = false;
@@ -258,7 +261,6 @@ class Table {
     std::unique_ptr<Timer> timeOutTimer_;
     std::unique_ptr<Timer> autoDealTimer_;
     std::unique_ptr<Timer> botTimer_;
-    std::unique_ptr<Timer> kickTimer_;
 };
 
 } // namespace zolu

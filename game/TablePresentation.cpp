@@ -84,7 +84,7 @@ CardIndex Table::HandPicture(int picture) const {
 }
 
 void Table::RefreshHand() {
-    const bool canAct = myTurn_ && !colorPending_;
+    const bool canAct = myTurn_ && !ColorPending();
     view_.takeCardEnabled = canAct;
     for (int k = 1; k <= 16; ++k)
         view_.cardPicEnabled[k - 1] = canAct && (!cardMode_ || rules::AnswersChain(HandPicture(k)));
@@ -96,7 +96,6 @@ void Table::DisableHand() {
     view_.takeCardEnabled = false;
     view_.endTurnEnabled = false;
     view_.colorButtonsEnabled = false;
-    colorPending_ = false;
     Changed();
 }
 

@@ -12,7 +12,6 @@ void Table::WireTimers() {
     timeOutTimer_->SetHandler([this] { OnTimeOut(); });
     autoDealTimer_->SetHandler([this] { OnAutoDeal(); });
     botTimer_->SetInterval(kBotStepMs);
-    kickTimer_->SetInterval(kKickDelayMs);
 }
 
 // Seconds of up to 300 (and 600 for the auto-deal) become milliseconds in 32 bits.

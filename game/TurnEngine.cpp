@@ -23,14 +23,11 @@ constexpr bool IsEndCode(int code) {
 
 void Table::SetMyTurn(bool myTurn) {
     myTurn_ = myTurn;
-    colorPending_ = false;
+    if (myTurn) turn_ = rules::Turn(gameCard_, cardMode_);
     view_.yourTurnLit = myTurn;
     if (!myTurn) view_.colorButtonsEnabled = false;
     RefreshHand();
-    if (myTurn) {
-        PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
-        run_ = {};
-    }
+    if (myTurn) PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
 }
 
 void Table::PutOnPile(CardIndex card) {
@@ -48,22 +45,18 @@ void Table::ReportPlay(CardIndex card, int slot) {
 }
 
 void Table::PlayCardFromHand(int slot) {
-    if (!myTurn_ || colorPending_ || !Hand::IsSlot(slot)) return;
-    CardIndex c = myHand_.At(slot);
-    if (c == kCardBack) return;
-    // During a plus-two count only its answers can be picked, as in the hand view.
-    if (cardMode_ && !rules::AnswersChain(c)) return;
-    if (!rules::IsLegalPlay(c, gameCard_, cardMode_)) return;
-    c = rules::PlusThreeOnPile(c, gameCard_);
+    if (!myTurn_ || !Hand::IsSlot(slot)) return;
+    const CardIndex held = myHand_.At(slot);
+    if (turn_.RefuseCard(held) != rules::Refusal::None) return;
+    const CardIndex c = rules::AsLaid(held, gameCard_);
 
     PutOnPile(c);
     myHand_.Take(slot);
     DrawHandView(view_.handRow);
     ReportPlay(c, slot);
 
-    const rules::LaidOutcome out = rules::AfterLaying(run_, c);
+    const rules::LaidOutcome out = turn_.Lay(c);
     if (out.choosesColor) {
-        colorPending_ = true;
         view_.cardPicEnabled.fill(false);
         view_.handScrollEnabled = false;
         view_.takeCardEnabled = false;
@@ -78,10 +71,10 @@ void Table::PlayCardFromHand(int slot) {
 }
 
 void Table::ChooseColor(int button) {
-    if (!colorPending_ || button < 0 || button > 3) return;
-    colorPending_ = false;
+    if (!ColorPending() || button < 0 || button > 3) return;
     view_.colorButtonsEnabled = false;
     const auto blank = static_cast<CardIndex>(58 + button);
+    turn_.NameColor(blank);
     PutOnPile(blank);
     ReportPlay(blank, 0);
     EndOfPlay(blank);
@@ -94,7 +87,7 @@ void Table::EndRun() {
 }
 
 void Table::DrawFromPile() {
-    if (!myTurn_ || colorPending_ || !view_.takeCardEnabled) return;
+    if (!myTurn_ || ColorPending() || !view_.takeCardEnabled) return;
     view_.endTurnEnabled = false; // an open run ends with the draw
     const bool single = ctt_ == 1;
     if (Hosting()) {
@@ -155,6 +148,8 @@ void Table::EndOfPlay(int code) {
 void Table::EnterPlusTwoMode(int16_t cardsToTake) {
     ctt_ = std::max<int16_t>(cardsToTake, 1);
     cardMode_ = true;
+    // A turn not yet begun answers to the count as it now stands.
+    if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
     SetTakeCardCaption();
     RefreshHand();
 }
@@ -162,6 +157,7 @@ void Table::EnterPlusTwoMode(int16_t cardsToTake) {
 void Table::EnterNormalMode() {
     ctt_ = 1;
     cardMode_ = false;
+    if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
     SetTakeCardCaption();
     RefreshHand();
 }
@@ -174,6 +170,7 @@ void Table::ShowTurn(int seat) {
     if (!IsSeatIndex(seat)) return;
     currentSeat_ = static_cast<int16_t>(seat);
     ++turnSerial_;
+    turn_ = rules::Turn(gameCard_, cardMode_);
     for (int s = 0; s < kSeats; ++s)
         view_.chart[s].turnArrow = s == seat;
     view_.yourTurnLit = false;
@@ -322,11 +319,11 @@ bool Table::PlaySeatCard(int seat, CardIndex card, int slot) {
     Hand& hand = remoteHands_[seat];
     if (rules::IsBlank(card)) {
         if (slot != 0) return false;
+        turn_.NameColor(card);
     } else {
-        const CardIndex held = hand.At(slot);
-        const bool same = held == card || (held == rules::kUltiPlusThree && rules::IsColoredPlusThree(card));
-        if (!same) return false;
+        if (!rules::MayStandFor(card, hand.At(slot))) return false;
         hand.Take(slot);
+        turn_.Lay(card);
     }
     gameCard_ = card;
     view_.pileCard = card;

@@ -28,6 +28,10 @@ class ConnectionTable {
     // connection is given it.
     virtual bool SeatHeld(int16_t /*Index*/) const { return false; }
     virtual std::string GetConName(int16_t Index) const = 0;
+    // Host: whether a message with this tag may go to the seat although its
+    // player is not admitted (the join handshake's replies to a seat with no
+    // name yet). The message catalogue decides, not the transport.
+    virtual bool ReachesUnadmitted(int16_t Index, const std::string& ComType) const = 0;
     virtual void PlaySound(const std::string& SoundName) = 0;
 };
 

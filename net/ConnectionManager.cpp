@@ -12,17 +12,11 @@ namespace {
 const char* const kKeyTag = "[FIRSTDOR]";
 const char* const kVersionTag = "[GAME-VER]";
 
-// Messages of the join handshake, which may reach a seat whose player is not
-// yet admitted (and has no name yet).
-bool IsHandshakeTag(const std::string& tag) {
-    static const char* const tags[] = {"[GAME-VER]", "[PASSWORD]", "[REQ-USER]", "[URBANNED]", "[WRNGPASS]"};
-    return std::any_of(std::begin(tags), std::end(tags), [&](const char* t) { return tag == t; });
-}
-
 } // namespace
 
-ConnectionManager::ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config,
-               std::unique_ptr<QueueTicker> ticker, std::vector<std::string> ipList)
+ConnectionManager::ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts,
+                                     TransportConfig config, std::unique_ptr<QueueTicker> ticker,
+                                     std::vector<std::string> ipList)
     : table_(table), lobby_(lobby), facts_(facts), defaultKey_(std::move(config.defaultKey)),
       limits_(config.limits), ipList_(std::move(ipList)), gameKey_(defaultKey_),
       ticker_(ticker ? std::move(ticker) : std::make_unique<TimerQueueTicker>()) {
@@ -342,9 +336,7 @@ bool ConnectionManager::SendData(const std::string& text, int16_t seat) {
     if (text.empty() || text.size() > kMaxMessageLength) return false;
     if (hosting_) {
         if (!IsSeat(seat)) return false;
-        const std::string tag = text.substr(0, kTagSize);
-        const bool handshake = IsHandshakeTag(tag) && table_.GetConName(seat).empty();
-        if (!handshake && !connected_[seat]) return false;
+        if (!connected_[seat] && !table_.ReachesUnadmitted(seat, text.substr(0, kTagSize))) return false;
     }
     if (table_.GetBot(seat)) return false;
     return Enqueue(MakeFrame(gameKey_, text), seat);

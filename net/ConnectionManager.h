@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Seats.h"
 #include "net/ConnectionLinks.h"
 #include "net/DefaultKey.h"
 #include "net/FrameReader.h"
@@ -48,10 +49,10 @@ struct TransportConfig {
 class ConnectionManager {
   public:
     static constexpr uint16_t kStandardPort = 20000;
-    static constexpr int16_t kSeats = 8;
 
-    ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts, TransportConfig config = {},
-           std::unique_ptr<QueueTicker> ticker = nullptr, std::vector<std::string> ipList = {});
+    ConnectionManager(ConnectionTable& table, LobbyLink& lobby, const AdmissionFacts& facts,
+                      TransportConfig config = {}, std::unique_ptr<QueueTicker> ticker = nullptr,
+                      std::vector<std::string> ipList = {});
     ~ConnectionManager();
     ConnectionManager(const ConnectionManager&) = delete;
     ConnectionManager& operator=(const ConnectionManager&) = delete;

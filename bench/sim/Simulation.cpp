@@ -5,14 +5,14 @@
 #include "bench/sim/Simulation.h"
 
 #include "bots/BotMind.h"
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "cards/CardCatalogue.h"
 #include "game/BotPlayers.h"
 #include "game/ManualTimers.h"
 #include "game/Random.h"
-#include "game/Rules.h"
 #include "game/Table.h"
 #include "game/protocol/Messages.h"
+#include "rules/Rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +36,7 @@ constexpr CardIndex HandKind(CardIndex laid) {
 
 Tally TallyOf(const Hand& hand) {
     Tally t{};
-    for (int slot = 1; slot <= Hand::kSlots; ++slot)
+    for (int slot = 1; slot <= hand.HighestOccupied(); ++slot)
         if (const CardIndex c = hand.At(slot); c > 0) ++t[c];
     return t;
 }
@@ -122,6 +122,7 @@ struct Simulation::Parts final : public TableLink {
             return;
         }
         const auto& cards = p.message.cards;
+        mirrorMoved[seat] = true;
         switch (*tag) {
         case Tag::CardDeal:
             mirror[seat] = {};
@@ -198,37 +199,46 @@ struct Simulation::Parts final : public TableLink {
             return;
         }
         if (rules::IsBlank(card)) {
-            if (!referee->RefuseColorChoice().empty()) ++result.illegalLays;
+            if (referee->RefuseColorChoice() != rules::Refusal::None) ++result.illegalLays;
             referee->NameColor(card);
             return;
         }
         const CardIndex kind = HandKind(card);
-        if (!referee->RefuseCard(kind).empty() || TurnReferee::AsLaid(kind, referee->Pile()) != card)
-            ++result.illegalLays;
-        referee->LayCard(kind);
+        if (referee->RefuseLay(kind, card) != rules::Refusal::None) ++result.illegalLays;
+        referee->Lay(rules::AsLaid(kind, referee->Pile()));
         --mirror[seat][kind];
+        mirrorMoved[seat] = true;
     }
 
     void Took(CardIndex code) {
-        if (referee && !referee->RefuseTake(code, table->GetCTT()).empty()) ++result.illegalLays;
+        if (referee && !RefuseTake(*referee, code, table->GetCTT()).empty()) ++result.illegalLays;
         took = true;
     }
 
     void FinishTurn() {
-        if (referee && !took && !referee->RefuseEnd().empty()) ++result.illegalLays;
+        if (referee && !took && referee->RefuseEnd() != rules::Refusal::None) ++result.illegalLays;
     }
 
     // After every step: each remote hand must be exactly what its seat was
     // given minus what it laid; the host's own may hold on top only the cards
     // it drew or was refilled with, as many as it was due.
+    // A hand and its mirror that neither changed since the last look still agree.
     void CheckHands() {
         for (int s = 1; s < kSeats; ++s) {
-            const Tally actual = TallyOf(table->HandOf(s));
+            const Hand& hand = table->HandOf(s);
+            if (!mirrorMoved[s] && hand.Changes() == handSeen[s]) continue;
+            mirrorMoved[s] = false;
+            handSeen[s] = hand.Changes();
+            const Tally actual = TallyOf(hand);
             if (actual != mirror[s]) {
                 ++result.cardFaults;
                 mirror[s] = actual;
             }
         }
+        const Hand& own = table->HandOf(0);
+        if (!exchanged && hostDue == 0 && !mirrorMoved[0] && own.Changes() == handSeen[0]) return;
+        mirrorMoved[0] = false;
+        handSeen[0] = own.Changes();
         Tally expected = mirror[0];
         if (exchanged) {
             expected = beforeExchange;
@@ -236,7 +246,7 @@ struct Simulation::Parts final : public TableLink {
                 for (int k = 0; k < kCardKinds; ++k)
                     expected[k] -= mirror[s][k];
         }
-        const Tally actual = TallyOf(table->HandOf(0));
+        const Tally actual = TallyOf(own);
         int gained = 0;
         bool lost = false;
         for (int k = 0; k < kCardKinds; ++k) {
@@ -303,6 +313,7 @@ struct Simulation::Parts final : public TableLink {
     bool PlayRound() {
         if (!table->RoundInProgress()) {
             mirror = {};
+            mirrorMoved.fill(true);
             exchanged = false;
             if (!table->Deal()) {
                 ++result.stuck;
@@ -351,11 +362,13 @@ struct Simulation::Parts final : public TableLink {
     SimResult result;
 
     std::array<Tally, kSeats> mirror{};
+    std::array<bool, kSeats> mirrorMoved{};
+    std::array<uint32_t, kSeats> handSeen{};
     Tally beforeExchange{};
     bool exchanged = false;
     int hostDue = 0;
     int16_t turnSeat = -1;
-    std::optional<TurnReferee> referee;
+    std::optional<rules::Turn> referee;
     bool took = false;
     int64_t laid = 0;
     int64_t roundTurns = 0;

@@ -2,7 +2,7 @@
 // one case per rule of the move choice.
 
 #include "bots/BotTurn.h"
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "bots/tests/BotFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "bots/BotMind.h"
 #include "bots/BotTurn.h"
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "bots/tests/BotFixtures.h"
 #include "bots/tests/PlanShape.h"
 #include "bots/tests/SituationGen.h"

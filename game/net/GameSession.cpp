@@ -76,9 +76,9 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<ConnectionManager> GameSession::MakeManager() {
-    return std::make_unique<ConnectionManager>(static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
-                                    static_cast<AdmissionFacts&>(*this), transport_, nullptr,
-                                    localAddresses_);
+    return std::make_unique<ConnectionManager>(
+        static_cast<ConnectionTable&>(*this), static_cast<LobbyLink&>(*this),
+        static_cast<AdmissionFacts&>(*this), transport_, nullptr, localAddresses_);
 }
 
 void GameSession::ResetTransport() {
@@ -122,31 +122,23 @@ void GameSession::CloseTable() {
     t.AutoDealTimer().SetInterval(0);
     t.TimeOutTimer().Stop();
     t.BotTimer().Stop();
-    t.KickTimer().Stop();
 
-    t.ResetSpecs();
-    t.ResetPlaying();
+    t.ResetPlaying(); // no bot plays on behind the host
     t.ResetVersions();
-    t.ResetScore();
     t.ResetTable();
     t.SetMyTurn(false);
     t.SetRoundInProgress(false);
-    for (int seat = 0; seat < kSeats; ++seat) {
-        t.SetBot(seat, false);
-        t.SetKickPending(seat, false);
-        t.SetWaitingToPlay(seat, false);
-        t.SetConName("", seat);
-    }
+    // Every seat as one never used, through the one reset of a seat record:
+    // field by field, a held seat kept its "away".
+    for (int seat = 0; seat < kSeats; ++seat)
+        t.ClearSeat(seat);
 }
 
 // ---- what the connection manager asks of the table --------------------------------
 
 void GameSession::ProcessServerData(int16_t Index, const std::string& ComType,
                                     const std::string& TheCommand) {
-    if (handlers_.serverData)
-        handlers_.serverData(Index, ComType, TheCommand);
-    else if (con_->AmIHosting())
-        host_->ProcessServerData(Index, ComType, TheCommand);
+    if (con_->AmIHosting()) host_->ProcessServerData(Index, ComType, TheCommand);
 }
 
 void GameSession::SeatOpened(int16_t Index) {
@@ -154,17 +146,11 @@ void GameSession::SeatOpened(int16_t Index) {
 }
 
 void GameSession::ProcessClientData(const std::string& ComType, const std::string& TheCommand) {
-    if (handlers_.clientData)
-        handlers_.clientData(ComType, TheCommand);
-    else if (!con_->AmIHosting())
-        client_->ProcessClientData(ComType, TheCommand);
+    if (!con_->AmIHosting()) client_->ProcessClientData(ComType, TheCommand);
 }
 
-void GameSession::RemovePlayer(int16_t Index, bool Error) {
-    if (handlers_.removePlayer)
-        handlers_.removePlayer(Index, Error);
-    else
-        host_->ConnectionClosed(Index);
+void GameSession::RemovePlayer(int16_t Index, bool /*Error*/) {
+    host_->ConnectionClosed(Index);
 }
 
 int16_t GameSession::NumberOfPlayers() const {
@@ -177,6 +163,11 @@ bool GameSession::GetBot(int16_t Index) const {
 
 std::string GameSession::GetConName(int16_t Index) const {
     return table_->GetConName(Index);
+}
+
+bool GameSession::ReachesUnadmitted(int16_t Index, const std::string& ComType) const {
+    const auto tag = proto::TagOf(ComType);
+    return tag && proto::ReachesUnadmitted(*tag) && table_->GetConName(Index).empty();
 }
 
 void GameSession::PlaySound(const std::string& SoundName) {

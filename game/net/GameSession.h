@@ -8,8 +8,8 @@
 #include "game/RejoinView.h"
 #include "game/Table.h"
 #include "game/Timers.h"
-#include "net/ConnectionManager.h"
 #include "net/ConnectionLinks.h"
+#include "net/ConnectionManager.h"
 #include "options/GameSettings.h"
 #include "options/OptionsModel.h"
 
@@ -64,13 +64,9 @@ class GameSession final : private ConnectionTable,
     static constexpr int32_t kRetryMs = 2000;
     static constexpr int32_t kRejoinMs = HostHandler::kHoldMs;
 
-    // Left unset, a hosting session hands what seats send to its own host
-    // handler and a client to its own client handler.
+    // What seats send goes to the session's own host handler, and what the
+    // host sends to its own client handler; only the sounds may go elsewhere.
     struct MessageHandlers {
-        std::function<void(int16_t seat, const std::string& tag, const std::string& data)> serverData{};
-        std::function<void(const std::string& tag, const std::string& data)> clientData{};
-        // A seat's connection closed (host). Unset: the host handler frees the seat.
-        std::function<void(int16_t seat, bool error)> removePlayer{};
         // Unset: the table's observer plays it.
         std::function<void(const std::string& soundName)> playSound{};
     };
@@ -157,6 +153,7 @@ class GameSession final : private ConnectionTable,
     int16_t NumberOfPlayers() const override;
     bool GetBot(int16_t Index) const override;
     std::string GetConName(int16_t Index) const override;
+    bool ReachesUnadmitted(int16_t Index, const std::string& ComType) const override;
     void PlaySound(const std::string& SoundName) override;
 
     // TableLink

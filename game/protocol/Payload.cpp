@@ -9,7 +9,7 @@ std::string Decimal(int value) {
 }
 
 std::optional<int16_t> ReadSeat(std::string_view text) {
-    const auto v = ParseInteger(text, 0, kSeatCount - 1);
+    const auto v = ParseInteger(text, 0, kSeats - 1);
     if (!v) return std::nullopt;
     return static_cast<int16_t>(*v);
 }
@@ -65,7 +65,7 @@ std::string NamesListText(const NamesList& names) {
 
 NamesList ReadNamesList(std::string_view text) {
     NamesList names;
-    const auto tokens = ReadTokens(text, kSeatCount);
+    const auto tokens = ReadTokens(text, kSeats);
     for (std::size_t i = 0; i < tokens.size(); ++i)
         names[i] = std::string(tokens[i]);
     return names;
@@ -82,7 +82,7 @@ std::string SeatNumbersText(const SeatNumbers& numbers) {
 
 std::optional<SeatNumbers> ReadSeatNumbers(std::string_view text, int lo, int hi) {
     SeatNumbers numbers;
-    const auto tokens = ReadTokens(text, kSeatCount);
+    const auto tokens = ReadTokens(text, kSeats);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].empty()) continue;
         const auto v = ParseInteger(tokens[i], lo, hi);

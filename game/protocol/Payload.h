@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/CardIndex.h"
+#include "common/Seats.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +16,10 @@
 // the table has room for.
 namespace zolu::proto {
 
-inline constexpr int kSeatCount = 8;
 inline constexpr std::size_t kMaxListCards = 99; // a hand has 99 slots
 
 constexpr bool IsSeat(int s) {
-    return s >= 0 && s < kSeatCount;
+    return s >= 0 && s < kSeats;
 }
 // Cards that may appear in a message: every kind but the back of a card.
 constexpr bool IsMessageCard(int c) {
@@ -41,7 +41,7 @@ std::string CardListText(std::span<const CardIndex> cards);
 std::vector<CardIndex> ReadCardList(std::string_view text);
 
 // Names of seats 0..7, each followed by one space; an empty seat gives only its space.
-using NamesList = std::array<std::string, kSeatCount>;
+using NamesList = std::array<std::string, kSeats>;
 std::string NamesListText(const NamesList& names);
 // Seats the text does not reach come back empty.
 NamesList ReadNamesList(std::string_view text);
@@ -49,7 +49,7 @@ NamesList ReadNamesList(std::string_view text);
 // One number or nothing per seat, each followed by one space: the counts text
 // and the scores list. Empty tokens (and seats the text does not reach) are
 // nullopt; a token that is not a number in [lo, hi] makes the whole list invalid.
-using SeatNumbers = std::array<std::optional<int16_t>, kSeatCount>;
+using SeatNumbers = std::array<std::optional<int16_t>, kSeats>;
 std::string SeatNumbersText(const SeatNumbers& numbers);
 std::optional<SeatNumbers> ReadSeatNumbers(std::string_view text, int lo, int hi);
 

@@ -22,6 +22,32 @@ constexpr std::array<Tag, kTagCount> MakeAll() {
 
 constexpr auto kAll = MakeAll();
 
+// Every received message is looked up, so the texts sit in a small open hash
+// table: one hash of the few characters and, nearly always, one comparison.
+constexpr std::size_t kBuckets = 128; // a power of two, well above kTagCount
+constexpr uint8_t kNoTag = 0xFF;
+
+constexpr std::size_t Bucket(std::string_view text) {
+    std::size_t h = 2166136261u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h & (kBuckets - 1);
+}
+
+constexpr std::array<uint8_t, kBuckets> MakeIndex() {
+    std::array<uint8_t, kBuckets> index{};
+    index.fill(kNoTag);
+    for (std::size_t i = 0; i < kTagCount; ++i) {
+        std::size_t b = Bucket(kTexts[i]);
+        while (index[b] != kNoTag)
+            b = (b + 1) & (kBuckets - 1);
+        index[b] = static_cast<uint8_t>(i);
+    }
+    return index;
+}
+
+constexpr auto kIndex = MakeIndex();
+
 } // namespace
 
 std::string_view TagText(Tag tag) {
@@ -30,8 +56,9 @@ std::string_view TagText(Tag tag) {
 }
 
 std::optional<Tag> TagOf(std::string_view comType) {
-    for (std::size_t i = 0; i < kTagCount; ++i)
-        if (kTexts[i] == comType) return static_cast<Tag>(i);
+    if (comType.size() > kTagLength) return std::nullopt;
+    for (std::size_t b = Bucket(comType); kIndex[b] != kNoTag; b = (b + 1) & (kBuckets - 1))
+        if (kTexts[kIndex[b]] == comType) return static_cast<Tag>(kIndex[b]);
     return std::nullopt;
 }
 

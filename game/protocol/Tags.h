@@ -77,6 +77,13 @@ std::string_view TagText(Tag tag);
 // Exact, case-sensitive match of the ten (or nine) characters in front.
 std::optional<Tag> TagOf(std::string_view comType);
 
+// The host's replies of the join handshake: the only messages that go to a
+// connection whose player is not admitted yet.
+constexpr bool ReachesUnadmitted(Tag tag) {
+    return tag == Tag::GameVer || tag == Tag::Password || tag == Tag::ReqUser || tag == Tag::UrBanned ||
+           tag == Tag::WrngPass;
+}
+
 // All tags, in declaration order, for tables that walk the catalogue.
 const std::array<Tag, kTagCount>& AllTags();
 

@@ -176,6 +176,13 @@ TEST(Catalogue, ShorthandsBuildTheSameTextsAsTheCatalogue) {
     EXPECT_EQ(ChatLine("Dan", "hi"), "Dan: hi");
 }
 
+// What the transport lets through to a connection before its player is admitted.
+TEST(Catalogue, OnlyTheJoinRepliesReachAnUnadmittedConnection) {
+    const std::set<Tag> replies{Tag::GameVer, Tag::Password, Tag::ReqUser, Tag::UrBanned, Tag::WrngPass};
+    for (const Tag t : AllTags())
+        EXPECT_EQ(ReachesUnadmitted(t), replies.count(t) > 0) << TagText(t);
+}
+
 TEST(Catalogue, TagsAreTenCharactersButOneAndMatchExactly) {
     int nine = 0;
     for (const Tag t : AllTags()) {

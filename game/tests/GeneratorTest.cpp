@@ -1,6 +1,6 @@
 #include "Harness.h"
 #include "game/CardGenerator.h"
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
 #include <gtest/gtest.h>
 

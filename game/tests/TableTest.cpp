@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace zolu;
 using namespace zolu::testing_support;
 using proto::Tag;
@@ -33,6 +36,56 @@ TEST(Hand, TakingLeavesGapsThatCompactionClosesInOrder) {
     h.Append(more);
     EXPECT_EQ(h.Cards(), (std::vector<CardIndex>{10, 30, 50, 7, 8}));
     EXPECT_EQ(h.HighestOccupied(), 5);
+}
+
+// The counts a hand keeps must match a recount after any mix of changes, and
+// its change counter must move exactly when what it holds changes.
+TEST(Hand, KeptCountsMatchARecountThroughEveryChange) {
+    Hand h;
+    std::mt19937 luck(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(luck); };
+    for (int step = 0; step < 5000; ++step) {
+        const std::vector<CardIndex> before = h.Cards();
+        std::vector<CardIndex> sorted = before;
+        const uint32_t changes = h.Changes();
+        const int op = pick(0, 9);
+        switch (op) {
+        case 0:
+            h.Clear();
+            break;
+        case 1:
+            h.Compact();
+            break;
+        case 2:
+            h.Replace(std::vector<CardIndex>(static_cast<std::size_t>(pick(0, 12)), 9));
+            break;
+        case 3:
+        case 4:
+            h.Append(std::vector<CardIndex>(static_cast<std::size_t>(pick(0, 30)),
+                                            static_cast<CardIndex>(pick(0, 70))));
+            break;
+        default:
+            h.Take(pick(0, 100));
+            break;
+        }
+        int occupied = 0, highest = 0;
+        for (int s = 1; s <= Hand::kSlots; ++s)
+            if (h.At(s) != kCardBack) {
+                ++occupied;
+                highest = s;
+            }
+        ASSERT_EQ(h.Occupied(), occupied) << "step " << step;
+        ASSERT_EQ(h.HighestOccupied(), highest) << "step " << step;
+        ASSERT_EQ(h.FreeSlots(), Hand::kSlots - occupied) << "step " << step;
+        std::vector<CardIndex> after = h.Cards();
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(after.begin(), after.end());
+        // Clearing and replacing count as changes even when the cards come out the same.
+        if (after != sorted)
+            ASSERT_NE(h.Changes(), changes) << "step " << step;
+        else if (op != 0 && op != 2)
+            ASSERT_EQ(h.Changes(), changes) << "step " << step;
+    }
 }
 
 // ---- the seat chart -----------------------------------------------------------------

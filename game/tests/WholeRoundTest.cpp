@@ -170,7 +170,7 @@ class Round {
             }
             const int slot = slots[rng_() % slots.size()];
             const CardIndex held = hand.At(slot);
-            const CardIndex laid = rules::PlusThreeOnPile(held, pile);
+            const CardIndex laid = rules::AsLaid(held, pile);
             const auto out = rules::AfterLaying(run, laid);
             endRun = out.endRunEnabled;
             const bool endsHere = out.endsTurn && s == 0;

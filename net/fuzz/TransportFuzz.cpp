@@ -39,7 +39,6 @@ using zolu::fuzz::FuzzInput;
 
 namespace {
 
-constexpr int kSeats = 8;
 const char* const kHostAddress = "127.0.0.1";
 // Peers knock from these; the last one is on the ban list.
 constexpr std::array<const char*, 4> kPeerAddresses = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.9"};
@@ -167,6 +166,12 @@ class HostTable : public ConnectionTable {
     bool SeatHeld(int16_t seat) const override { return seat >= 1 && seat < kSeats && held[seat]; }
     std::string GetConName(int16_t seat) const override {
         return seat >= 1 && seat < kSeats && (admitted[seat] || held[seat]) ? "P" + std::to_string(seat) : "";
+    }
+    // As the game's message catalogue answers: the join handshake's replies, to a seat with no name.
+    bool ReachesUnadmitted(int16_t seat, const std::string& tag) const override {
+        const bool handshake = tag == "[GAME-VER]" || tag == "[PASSWORD]" || tag == "[REQ-USER]" ||
+                               tag == "[URBANNED]" || tag == "[WRNGPASS]";
+        return handshake && GetConName(seat).empty();
     }
     void PlaySound(const std::string&) override {}
 };

@@ -58,6 +58,12 @@ class FakeTable : public ConnectionTable {
     void PlaySound(const std::string& SoundName) override {
         if (log) log->push_back("sound " + SoundName);
     }
+    // As the game's message catalogue answers: the join handshake's replies.
+    bool ReachesUnadmitted(int16_t Index, const std::string& ComType) const override {
+        static const std::set<std::string> handshake{"[GAME-VER]", "[PASSWORD]", "[REQ-USER]", "[URBANNED]",
+                                                     "[WRNGPASS]"};
+        return handshake.count(ComType) > 0 && GetConName(Index).empty();
+    }
 
     std::vector<Received> received;
     std::vector<std::pair<int16_t, bool>> removed;
@@ -546,7 +552,7 @@ TEST(SendToEverybody, ReachesAdmittedHumanSeatsInOrderLeavingOneOut) {
         host.table.bots = {5};
         host.con->SendToEverybody("[CHAT-MSG]hi", c.except);
         std::vector<int16_t> got;
-        for (int16_t seat = 0; seat < ConnectionManager::kSeats; ++seat)
+        for (int16_t seat = 0; seat < kSeats; ++seat)
             if (!host.con->Outgoing(seat).empty()) got.push_back(seat);
         EXPECT_EQ(got, c.expected);
     }

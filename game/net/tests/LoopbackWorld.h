@@ -147,7 +147,7 @@ class ScriptedBot : public BotDriver {
                 continue;
             laid_ = true;
             Send(
-                proto::GotCardToHost(rules::PlusThreeOnPile(c, t.GetGameCard()), static_cast<int16_t>(slot)));
+                proto::GotCardToHost(rules::AsLaid(c, t.GetGameCard()), static_cast<int16_t>(slot)));
             return;
         }
         pending_ = false;

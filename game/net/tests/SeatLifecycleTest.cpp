@@ -66,7 +66,7 @@ TEST_P(FreedSeat, IsAsNeverUsedAndTheNextPersonJoinsNormally) {
     EXPECT_FALSE(s.w.host->net->Con().GetConnected(1)) << c.what;
     const SeatRecord& r = h.Seat(1);
     EXPECT_TRUE(r.ConName.empty()) << c.what;
-    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.KickPending) << c.what;
+    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.KickPending || r.Away) << c.what;
     EXPECT_EQ(r.Score, 0) << c.what;
 
     // A newcomer gets the seat and goes through the whole join: version,

@@ -165,7 +165,7 @@ TEST(Hosting, OpensTheTableAndReturningClosesItWhole) {
     table.SetKickPending(7, true);
     table.SetRoundInProgress(true);
     table.AutoDealTimer().SetInterval(3000);
-    Timer* timers[] = {&table.AutoDealTimer(), &table.TimeOutTimer(), &table.BotTimer(), &table.KickTimer()};
+    Timer* timers[] = {&table.AutoDealTimer(), &table.TimeOutTimer(), &table.BotTimer()};
     for (Timer* timer : timers) {
         if (timer->Interval() == 0) timer->SetInterval(1000);
         timer->Start();

@@ -1,4 +1,4 @@
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ void PrintTo(const PileCase& c, std::ostream* os) {
 class PlusThreeColour : public testing::TestWithParam<PileCase> {};
 
 TEST_P(PlusThreeColour, TakesThePilesColour) {
-    EXPECT_EQ(PlusThreeOnPile(GetParam().card, GetParam().pile), GetParam().laid);
+    EXPECT_EQ(AsLaid(GetParam().card, GetParam().pile), GetParam().laid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, PlusThreeColour,

@@ -1,6 +1,6 @@
 // The rules a plan is held to: allowed turns pass, each broken rule is named.
 
-#include "bots/TurnReferee.h"
+#include "bots/PlanCheck.h"
 #include "bots/tests/BotFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,22 @@
 #pragma once
 
 #include "cards/CardIndex.h"
+#include "common/Seats.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 // The rules of play that need no table: what may be laid, what a laid card
-// means for the turn, and who plays next.
+// means for the turn, and who plays next. The table, the host's checks and the
+// bots all ask these; see rules/Turn.h for a whole turn step by step.
 namespace zolu::rules {
 
+// What a hand can hold: the dealt cards. A coloured "PlusThree" exists only
+// once laid.
+constexpr bool IsHandCard(int c) {
+    return c >= 1 && c <= kLastDealtCard;
+}
 constexpr bool IsTwo(CardIndex c) {
     return c >= 5 && c <= 8;
 }
@@ -37,13 +44,20 @@ constexpr bool IsStartingCard(CardIndex c) {
 // a Two on a PlusThree while a plus-two count is pending.
 bool IsLegalPlay(CardIndex c, CardIndex g, bool cardMode);
 
-// A multi-coloured PlusThree laid from the hand takes the colour of the pile
-// card; on a multi-coloured (or colourless) pile it stays multi-coloured.
-CardIndex PlusThreeOnPile(CardIndex c, CardIndex g);
+// The card a hand card becomes on the pile card g: a multi-coloured PlusThree
+// takes the colour of the pile card; on a multi-coloured (or colourless) pile
+// it stays multi-coloured. Every other card stays itself.
+CardIndex AsLaid(CardIndex c, CardIndex g);
+
+// Whether a card laid from a slot can be the card the slot held: itself, or a
+// coloured PlusThree for the multi-coloured one.
+constexpr bool MayStandFor(CardIndex laid, CardIndex held) {
+    return laid == held || (held == kUltiPlusThree && IsColoredPlusThree(laid));
+}
 
 // The next seat in direction d (+1 or -1) whose player is in the round, looking
 // at most once round the table; 0 when nobody plays.
-int16_t NextSeat(int from, int d, const std::array<bool, 8>& playing);
+int16_t NextSeat(int from, int d, const std::array<bool, kSeats>& playing);
 
 // The open run of the local player during a turn.
 struct RunState {

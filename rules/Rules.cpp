@@ -1,4 +1,4 @@
-#include "game/Rules.h"
+#include "rules/Rules.h"
 
 #include "cards/CardCatalogue.h"
 
@@ -14,18 +14,18 @@ bool IsLegalPlay(CardIndex c, CardIndex g, bool cardMode) {
            (IsTwo(c) && gName == PlusThree && cardMode);
 }
 
-CardIndex PlusThreeOnPile(CardIndex c, CardIndex g) {
+CardIndex AsLaid(CardIndex c, CardIndex g) {
     if (CardNameOf(c) != PlusThree) return c;
     const CardIndex colored = CardIndexOf(PlusThree, CardColorOf(g));
     return colored != 0 ? colored : c;
 }
 
-int16_t NextSeat(int from, int d, const std::array<bool, 8>& playing) {
+int16_t NextSeat(int from, int d, const std::array<bool, kSeats>& playing) {
     int c = from;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i <= kSeats; ++i) {
         c += d;
-        if (c > 7) c = 0;
-        if (c < 0) c = 7;
+        if (c > kSeats - 1) c = 0;
+        if (c < 0) c = kSeats - 1;
         if (playing[static_cast<std::size_t>(c)]) return static_cast<int16_t>(c);
     }
     return 0;
