@@ -275,7 +275,7 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
     EXPECT_NE(output.find("already in place"), std::string::npos) << output;
 
     // The schema as the registry first made it, with a game in it.
-    ASSERT_EQ(registry_->RunPhp(R"(
+    ASSERT_EQ(registry_->RunPhp(R"php(
         require getenv('ZOLU_LIB');
         $pdo = zolu_connect();
         $pdo->exec('DROP TABLE zolu_meta');
@@ -286,7 +286,7 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
             created DOUBLE PRECISION NOT NULL, updated DOUBLE PRECISION NOT NULL)');
         $pdo->prepare("INSERT INTO zolu_games VALUES ('192.0.2.7', 20000, :n, :v, 1, 8, :p, '', :t, :t2)")
             ->execute([':n' => bin2hex('Old'), ':v' => bin2hex('1.09a'), ':p' => bin2hex("Ann\xBF"),
-                ':t' => microtime(true), ':t2' => microtime(true)]);)"),
+                ':t' => microtime(true), ':t2' => microtime(true)]);)php"),
               0);
     EXPECT_EQ(registry_->Command({"expire"}, {}, &output), 1) << "an old schema is not served: " << output;
     ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;

@@ -450,9 +450,9 @@ function zolu_rewrite_list(bool $wait = false): void
             }
             $stamp = $folder . '/.zoludata.stamp';
             $last = is_file($stamp) ? (float)file_get_contents($stamp) : 0.0;
-            $wait = min($last + zolu_list_interval() - microtime(true), zolu_list_interval());
-            if ($wait > 0) {
-                usleep((int)ceil($wait * 1e6));
+            $pause = min($last + zolu_list_interval() - microtime(true), zolu_list_interval());
+            if ($pause > 0) {
+                usleep((int)ceil($pause * 1e6));
             }
             flock($pending, LOCK_UN);
             $now = microtime(true);
