@@ -473,14 +473,15 @@ TEST_F(Downloads, SeatChangesWithinASecondAreGatheredIntoOnePublish) {
     ManualTimers clock;
     Publisher publisher(
         requests, settings, [&] { return snapshot; }, 7, clock);
-    // Requests that reached the server after moving the clock by `ms`.
+    // Requests that reached the server since the last call, after moving the clock by `ms`.
+    std::size_t counted = 0;
     const auto sentAfter = [&](int64_t ms) {
-        EXPECT_TRUE(WaitFor([&] { return requests.Waiting() == 0; }));
-        const std::size_t before = server.Requests().size();
         clock.Advance(ms);
         EXPECT_TRUE(WaitFor([&] { return requests.Waiting() == 0; }));
         test::Settle(20ms);
-        return server.Requests().size() - before;
+        const std::size_t sent = server.Requests().size() - counted;
+        counted = server.Requests().size();
+        return sent;
     };
     const auto seat = [&](int s, const char* name) {
         snapshot.Connected[s] = true;

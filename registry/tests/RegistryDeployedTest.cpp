@@ -181,9 +181,11 @@ TEST_P(Deployed, ABurstOfPublishesIsGatheredIntoFewRewrites) {
     ASSERT_TRUE(all) << registry_->ListFile().size();
     // The first entry is the list as it was before the burst.
     ASSERT_GE(versions.size(), 2u);
+    // Rewrites start at least a second apart; they are seen as they end, so
+    // the first may be seen late by its own (short) duration.
     const double span = versions.back().second - versions[1].second;
-    EXPECT_LE(versions.size() - 1, static_cast<std::size_t>(span) + 1)
-        << versions.size() - 1 << " rewrites in " << span << " s";
+    EXPECT_LE(static_cast<double>(versions.size() - 1), span + 1.5)
+        << versions.size() - 1 << " rewrites seen within " << span << " s";
 }
 
 // What nginx and PHP send back to a refused request: a short plain line.

@@ -531,6 +531,7 @@ DeployedRegistry::DeployedRegistry(std::string dsn, std::string dbUser)
     const fs::path root = dir_.path().toStdString();
     std::error_code error;
     ::chmod(root.c_str(), 0755);
+    fs::create_directories(root / "share", error);
     for (const char* part : {"lib", "bin", "www"}) {
         fs::copy(fs::path(ZOLU_REGISTRY_SERVER_DIR) / part, root / "share" / part, fs::copy_options::recursive,
                  error);

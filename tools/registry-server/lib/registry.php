@@ -116,6 +116,12 @@ function zolu_list_interval(): float
 function zolu_connect(): PDO
 {
     $dsn = zolu_setting('ZOLU_REGISTRY_DSN', 'sqlite:' . zolu_root() . '/data/registry.sqlite');
+    if (str_starts_with($dsn, 'sqlite:')) {
+        $folder = dirname(substr($dsn, strlen('sqlite:')));
+        if (!is_dir($folder) && !@mkdir($folder, 0770, true) && !is_dir($folder)) {
+            throw new ZoluUnavailable("cannot create $folder");
+        }
+    }
     $user = zolu_setting('ZOLU_REGISTRY_DB_USER', '');
     $password = zolu_setting('ZOLU_REGISTRY_DB_PASSWORD', '');
     try {
@@ -515,6 +521,8 @@ function zolu_respond(int $status, string $text): void
     if ($status === 503) {
         header('Retry-After: 60');
     }
+    // A length rather than chunks, like every reply the game reads.
+    header('Content-Length: ' . (strlen($text) + 1));
     echo $text, "\n";
 }
 
