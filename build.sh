@@ -12,7 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     php-cli php-sqlite3 php-pgsql php-fpm nginx postgresql
     xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev systemd
+    libminiupnpc-dev libnatpmp-dev
 )
 
 missing=()
