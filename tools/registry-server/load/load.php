@@ -30,9 +30,9 @@ function downloads(int $port, float $seconds, int $clients): int
         }
         stream_set_blocking($socket, false);
         fwrite($socket, $request);
-        $connections[(int)$socket] = ['socket' => $socket, 'buffer' => '', 'need' => -1, 'since' => microtime(true)];
+        $connections[(int)$socket] = ['socket' => $socket, 'buffer' => '', 'need' => -1];
     }
-    $done = $failed = $bytes = 0;
+    $done = $failed = $bytes = $reopened = 0;
     $start = microtime(true);
     $end = $start + $seconds;
     while ($connections && microtime(true) < $end) {
@@ -45,9 +45,18 @@ function downloads(int $port, float $seconds, int $clients): int
             $c = &$connections[(int)$socket];
             $chunk = fread($socket, 1 << 20);
             if ($chunk === '' && feof($socket)) {
-                ++$failed;
+                // nginx closes a kept-alive connection after so many requests;
+                // between replies that is no failure: open the next one.
+                $between = $c['buffer'] === '';
+                $between ? ++$reopened : ++$failed;
                 fclose($socket);
-                unset($connections[(int)$socket]);
+                unset($connections[(int)$socket], $c);
+                $next = $between ? @stream_socket_client("tcp://127.0.0.1:$port", $errno, $error, 10) : false;
+                if ($next !== false) {
+                    stream_set_blocking($next, false);
+                    fwrite($next, $request);
+                    $connections[(int)$next] = ['socket' => $next, 'buffer' => '', 'need' => -1];
+                }
                 continue;
             }
             $c['buffer'] .= $chunk;
@@ -76,8 +85,8 @@ function downloads(int $port, float $seconds, int $clients): int
         }
     }
     $elapsed = microtime(true) - $start;
-    printf("%d list downloads on %d connections in %.1f s: %.0f downloads/s, %.1f MB/s, %d failed\n",
-        $done, $clients, $elapsed, $done / $elapsed, $bytes / $elapsed / 1e6, $failed);
+    printf("%d list downloads on %d connections in %.1f s: %.0f downloads/s, %.1f MB/s, %d failed (%d connections reopened)\n",
+        $done, $clients, $elapsed, $done / $elapsed, $bytes / $elapsed / 1e6, $failed, $reopened);
     return $failed === 0 && $done > 0 ? 0 : 1;
 }
 
