@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
     libfluidsynth-dev fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev
-    php-cli php-sqlite3 php-pgsql postgresql
+    php-cli php-sqlite3 php-pgsql php-fpm nginx postgresql
     xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
     desktop-file-utils appstream dpkg-dev systemd
     libminiupnpc-dev libnatpmp-dev

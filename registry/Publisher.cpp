@@ -30,12 +30,29 @@ std::string WriteQuery(const PublishSnapshot& game, const GameSettings& settings
 Publisher::Publisher(RegistryRequests& requests, const GameSettings& settings,
                      std::function<PublishSnapshot()> snapshot, uint32_t seed, TimerSource& timers)
     : requests_(requests), settings_(settings), snapshot_(std::move(snapshot)), random_(seed),
-      refresh_(timers.MakeTimer()) {
+      refresh_(timers.MakeTimer()), gather_(timers.MakeTimer()) {
     refresh_->SetInterval(kRefreshMs);
     refresh_->SetHandler([this] { RefreshTick(); });
+    gather_->SetInterval(kGatherMs);
+    gather_->SetHandler([this] { GatherTick(); });
 }
 
 void Publisher::UpdateOnlineGame() {
+    if (gather_->IsActive()) {
+        gatherPending_ = true;
+        return;
+    }
+    Publish();
+}
+
+void Publisher::GatherTick() {
+    gather_->Stop();
+    if (!gatherPending_) return;
+    Publish(); // opens the next second
+}
+
+void Publisher::Publish() {
+    gatherPending_ = false;
     const PublishSnapshot game = snapshot_();
     if (!game.Hosting || !game.PublishGame) return;
     const std::string code = MakeCode(random_);
@@ -43,6 +60,7 @@ void Publisher::UpdateOnlineGame() {
                    WriteQuery(game, settings_, code, MakeRandomNum(8, random_)));
     listed_ = true;
     refresh_->Start(); // five minutes from the latest publish
+    gather_->Start();
 }
 
 void Publisher::RefreshTick() {
@@ -62,7 +80,7 @@ void Publisher::UnPostMe() {
 
 void Publisher::OptionsConfirmed() {
     if (snapshot_().PublishGame)
-        UpdateOnlineGame();
+        Publish();
     else if (listed_)
         Withdraw();
 }
@@ -71,6 +89,8 @@ void Publisher::Withdraw() {
     requests_.Send(RegistryRequests::Kind::Withdraw, "clear.php?id=" + MakeRandomNum(8, random_));
     listed_ = false;
     refresh_->Stop();
+    gather_->Stop();
+    gatherPending_ = false;
 }
 
 } // namespace zolu

@@ -38,21 +38,28 @@ std::string WriteQuery(const PublishSnapshot& game, const GameSettings& settings
 // OptionsConfirmed when the options dialog's OK is pressed. The shutdown
 // window waits on UnpublishDone.
 //
+// Seat changes come in bursts (bots seated one after another, players
+// admitted together): the first goes out at once, the rest that come within
+// the next second are gathered into one publish at its end, made of the table
+// as it is then. The registry limits how often one address may publish.
+//
 // While the game is listed the same request goes out again every five
 // minutes, so that a long game with a steady table stays in the list while
 // the registry forgets a host that crashed (it keeps a game 15 minutes).
 class Publisher {
   public:
     static constexpr int32_t kRefreshMs = 5 * 60 * 1000;
+    static constexpr int32_t kGatherMs = 1000;
 
     Publisher(RegistryRequests& requests, const GameSettings& settings,
               std::function<PublishSnapshot()> snapshot, uint32_t seed, TimerSource& timers);
 
     // Publishes or refreshes the game: only while hosting with publishing on.
+    // Calls within a second of a publish are gathered into one.
     void UpdateOnlineGame();
     // Withdraws this machine's game when publishing is on (hosting or not).
     void UnPostMe();
-    // Publishing on: refresh. Publishing just switched off: withdraw what this
+    // Publishing on: refresh at once. Publishing just switched off: withdraw what this
     // program published, rather than leave it listed.
     void OptionsConfirmed();
 
@@ -60,9 +67,14 @@ class Publisher {
     // The five-minute refresh is due to run.
     bool Refreshing() const { return refresh_->IsActive(); }
 
+    // A gathered publish is waiting for the end of its second.
+    bool Gathering() const { return gatherPending_; }
+
   private:
+    void Publish();
     void Withdraw();
     void RefreshTick();
+    void GatherTick();
 
     RegistryRequests& requests_;
     const GameSettings& settings_;
@@ -70,6 +82,8 @@ class Publisher {
     std::mt19937 random_;
     bool listed_ = false; // a publish went out since the last withdrawal
     std::unique_ptr<Timer> refresh_;
+    std::unique_ptr<Timer> gather_; // runs for a second after each publish
+    bool gatherPending_ = false;
 };
 
 } // namespace zolu

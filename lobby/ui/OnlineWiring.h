@@ -85,8 +85,9 @@ class OnlineWiring final {
     void UpdateOnlineGame();
     void UnPostMe();
     bool UnpublishDone() const;
-    // Publish and withdraw requests not finished yet.
-    std::size_t RequestsWaiting() const { return requests_->Waiting(); }
+    // Publish and withdraw requests not finished yet, a gathered publish
+    // (waiting for the end of its second) counted among them.
+    std::size_t RequestsWaiting() const { return requests_->Waiting() + (publisher_->Gathering() ? 1 : 0); }
 
     // The lobby's close: the shutdown window shows and, once the pending
     // withdrawal is done (at most 4 seconds), runs `unloadAll` once.

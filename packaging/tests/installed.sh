@@ -107,10 +107,13 @@ install)
     ;;
 deb)
     (cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
-    debs=("$work"/pkg/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+    # The same run makes the registry's package (packaging/tests/registry-package.sh checks it).
+    debs=("$work"/pkg/zolu_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single game .deb"
+    [ -f "$(echo "$work"/pkg/zolu-registry_*_all.deb)" ] || fail "cpack made no zolu-registry package"
     deb=${debs[0]}
     info=$(dpkg-deb --info "$deb")
+    grep -q "zolu-registry" <<<"$info" && fail "the game's package names the registry's"
     echo "$info"
     version=$(sed -n 's/^project(ZOLU VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
     for field in "Package: zolu" "Version: $version" "Maintainer: .*<.*@.*>" "Section: games" \

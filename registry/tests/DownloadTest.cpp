@@ -462,5 +462,60 @@ TEST_F(Downloads, APublishedGameIsRefreshedEveryFiveMinutesUntilItIsWithdrawn) {
     EXPECT_EQ(server.Requests().size(), 9u);
 }
 
+TEST_F(Downloads, SeatChangesWithinASecondAreGatheredIntoOnePublish) {
+    FakeWebServer server;
+    RegistryRequests requests(Loopback(server.Port()));
+    GameSettings settings;
+    PublishSnapshot snapshot;
+    snapshot.Hosting = snapshot.PublishGame = true;
+    snapshot.Connected[0] = true;
+    snapshot.Names[0] = "Host";
+    ManualTimers clock;
+    Publisher publisher(
+        requests, settings, [&] { return snapshot; }, 7, clock);
+    // Requests that reached the server since the last call, after moving the clock by `ms`.
+    std::size_t counted = 0;
+    const auto sentAfter = [&](int64_t ms) {
+        clock.Advance(ms);
+        EXPECT_TRUE(WaitFor([&] { return requests.Waiting() == 0; }));
+        test::Settle(20ms);
+        const std::size_t sent = server.Requests().size() - counted;
+        counted = server.Requests().size();
+        return sent;
+    };
+    const auto seat = [&](int s, const char* name) {
+        snapshot.Connected[s] = true;
+        snapshot.Names[s] = name;
+        publisher.UpdateOnlineGame();
+    };
+
+    seat(1, "Bot1"); // the first change goes out at once
+    EXPECT_EQ(sentAfter(0), 1u);
+    seat(2, "Bot2");
+    EXPECT_EQ(sentAfter(400), 0u);
+    seat(3, "Bot3");
+    seat(4, "Bot4");
+    EXPECT_TRUE(publisher.Gathering());
+    EXPECT_EQ(sentAfter(599), 0u);
+    EXPECT_EQ(sentAfter(1), 1u); // one publish for three changes, the table as it is now
+    const std::string gathered = server.Targets().back();
+    EXPECT_EQ(gathered, "/zoluforum/zolu/" + WriteQuery(snapshot, settings, QueryValue(gathered, "bots"),
+                                                        QueryValue(gathered, "id")));
+    EXPECT_EQ(sentAfter(5000), 0u); // nothing more was waiting
+    seat(5, "Bot5");
+    EXPECT_EQ(sentAfter(0), 1u); // a quiet second later: at once again
+
+    // The options dialog's OK goes out at once; a withdrawal drops what was gathered.
+    seat(6, "Bot6");
+    publisher.OptionsConfirmed();
+    EXPECT_EQ(sentAfter(0), 1u);
+    seat(7, "Bot7");
+    publisher.UnPostMe();
+    EXPECT_FALSE(publisher.Gathering());
+    EXPECT_EQ(sentAfter(3000), 1u);
+    EXPECT_EQ(QueryValue(server.Targets().back(), "bots"), "");
+    EXPECT_NE(server.Targets().back().find("clear.php"), std::string::npos);
+}
+
 } // namespace
 } // namespace zolu

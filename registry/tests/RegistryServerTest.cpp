@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace zolu {
@@ -211,6 +212,43 @@ TEST_P(RegistryServer, RefusesBadValuesAndChangesNothing) {
     EXPECT_NE(php_->ListFile().find(F + "Still here" + F), std::string::npos);
 }
 
+// Every field of a publish, each spoiled the ways a pattern anchored with "$"
+// or a bare number check would let through.
+TEST_P(RegistryServer, RefusesTrailingNewlinesNulBytesAndOverlongDigitsInEveryField) {
+    ASSERT_EQ(RawGet(php_->Port(), WriteTarget()).status, 200);
+    const std::string before = php_->ListFile();
+    const auto plain = [&](const std::string& key) {
+        std::string target = WriteTarget();
+        const auto at = target.find(key + "=") + key.size() + 1;
+        return std::make_pair(target, target.substr(at, target.find('&', at) - at));
+    };
+    const std::string longDigits(9000, '6');
+    for (const char* key : {"port", "gamename", "gamever", "bots", "players", "maxplayers", "plist", "special", "id"}) {
+        const auto [unused, value] = plain(key);
+        (void)unused;
+        const std::string overlong = std::string(key) == "bots" ? std::string(17, '2')
+                                     : std::string(key) == "id" ? std::string(17, '1')
+                                                                : longDigits;
+        for (const auto& [how, spoiled] : std::vector<std::pair<const char*, std::string>>{
+                 {"trailing newline", value + "%0A"},
+                 {"trailing CR LF", value + "%0D%0A"},
+                 {"NUL byte", value + "%00"},
+                 {"NUL byte inside", "%00" + value},
+                 {"over-long digits", overlong}}) {
+            const auto result = RawGet(php_->Port(), WriteTarget({{key, spoiled}}), "127.0.0.9");
+            EXPECT_EQ(result.status, 400) << key << ", " << how << ": " << result.body;
+            EXPECT_TRUE(result.body.starts_with("Bad request: ")) << key << ", " << how << ": " << result.body;
+            EXPECT_EQ(php_->ListFile(), before) << key << ", " << how;
+        }
+    }
+
+    // HEAD is answered and publishes nothing.
+    const auto head = test::RawRequest(
+        php_->Port(), "HEAD " + WriteTarget() + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "127.0.0.9");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(php_->ListFile(), before);
+}
+
 TEST_P(RegistryServer, KeepsOneGamePerAddressAndWithdrawsOnlyTheSendersGame) {
     ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("First")}}), "127.0.0.1").status, 200);
     ASSERT_EQ(
@@ -268,7 +306,8 @@ TEST_P(RegistryServer, AListPastWhatTheGameReadsLeavesOutTheOldestRefreshes) {
             for ($i = 0; $i < %1; ++$i) {
                 zolu_publish($pdo, '10.200.' . intdiv($i, 250) . '.' . ($i % 250 + 1), $game, $now - (%1 - $i) / 10);
             }
-        });)")
+        });
+        zolu_rewrite_list();)")
                                .arg(games)),
               0);
     const std::string file = php_->ListFile();
@@ -288,6 +327,32 @@ TEST_P(RegistryServer, AListPastWhatTheGameReadsLeavesOutTheOldestRefreshes) {
         const int i = games - static_cast<int>(listed) + static_cast<int>(k);
         ASSERT_EQ(listing.GameIPList[k], address(i) + ":65535") << k;
     }
+
+    // Games a reachability check could reach are kept before the rest,
+    // however long ago they were refreshed; one that moves port loses it.
+    ASSERT_EQ(php_->RunPhp(QString(R"(
+        require getenv('ZOLU_LIB');
+        zolu_change(function (PDO $pdo, float $now) {
+            foreach ([0, 1, 2] as $i) { zolu_mark_reachable($pdo, '10.200.0.' . ($i + 1), 65535, true); }
+            zolu_mark_reachable($pdo, '10.200.0.4', 1, true);
+            zolu_mark_reachable($pdo, '10.200.7.250', 65535, false);
+        });
+        zolu_rewrite_list();)")),
+              0);
+    listing = other.Search();
+    // Addresses differ in length, so the count may move by one.
+    ASSERT_NEAR(static_cast<double>(listing.GameIPList.size()), static_cast<double>(listed), 1.0);
+    EXPECT_EQ(std::vector<std::string>(listing.GameIPList.begin(), listing.GameIPList.begin() + 3),
+              (std::vector<std::string>{"10.200.0.1:65535", "10.200.0.2:65535", "10.200.0.3:65535"}));
+    // Then the newest of the unchecked: all but the unreachable newest one.
+    EXPECT_EQ(listing.GameIPList[3], address(games + 2 - static_cast<int>(listing.GameIPList.size())) + ":65535");
+    const auto last = std::find(listing.GameIPList.begin(), listing.GameIPList.end(), "10.200.7.250:65535");
+    EXPECT_EQ(last, listing.GameIPList.end()) << "an unreachable game goes before unchecked ones";
+    EXPECT_EQ(std::find(listing.GameIPList.begin(), listing.GameIPList.end(), "10.200.0.4:65535"),
+              listing.GameIPList.end()) << "found reachable on another port";
+    ASSERT_EQ(php_->RunPhp("require getenv('ZOLU_LIB'); zolu_change(fn (PDO $pdo) => $pdo->exec("
+                           "'UPDATE zolu_games SET reachable = NULL')); zolu_rewrite_list();"),
+              0);
 
     // A host that refreshes now is listed, after the newest of the others.
     ASSERT_EQ(RawGet(php_->Port(), WriteTarget({{"gamename", E("Second")}})).status, 200);

@@ -13,9 +13,11 @@
 #include <QTimer>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -158,8 +160,8 @@ PhpRegistry::PhpRegistry(std::string dsn, std::string dbUser)
             entry.path().filename() == "zoludata.txt")
             fs::remove(entry.path(), error);
 
-    if (RefreshList({}) != 0) {
-        failure_ = "the list refresher failed";
+    if (RunPhp("require getenv('ZOLU_LIB'); zolu_schema(zolu_connect());") != 0 || RefreshList({}) != 0) {
+        failure_ = "the schema or the list refresher failed";
         return;
     }
 
@@ -212,6 +214,9 @@ QProcessEnvironment PhpRegistry::Environment() const {
                                                          : QString::fromStdString(dsn_));
     if (!dbUser_.empty()) environment.insert("ZOLU_REGISTRY_DB_USER", QString::fromStdString(dbUser_));
     environment.insert("ZOLU_LIB", dir_.path() + "/server/lib/registry.php");
+    // php -S answers only after the list is rewritten; tests here read the
+    // list right after each change (the deployed registry's own tests wait).
+    environment.insert("ZOLU_REGISTRY_LIST_INTERVAL", "0");
     return environment;
 }
 
@@ -235,7 +240,7 @@ int PhpRegistry::RefreshList(const QStringList& extraEnvironment) const {
     QProcess refresher;
     refresher.setProcessEnvironment(environment);
     refresher.setProcessChannelMode(QProcess::ForwardedChannels);
-    refresher.start(QStandardPaths::findExecutable("php"), {dir_.path() + "/server/bin/refresh-list.php"});
+    refresher.start(QStandardPaths::findExecutable("php"), {dir_.path() + "/server/bin/zolu-registry.php", "expire"});
     if (!refresher.waitForFinished(10000)) return -1;
     return refresher.exitStatus() == QProcess::NormalExit ? refresher.exitCode() : -1;
 }
@@ -257,7 +262,7 @@ void PostgresCluster::StopShared() {
 
 PostgresCluster::PostgresCluster() {
     EnsureApp();
-    Start();
+    Init();
 }
 
 // The newest server installed (Debian keeps each version apart), else one on PATH.
@@ -283,7 +288,7 @@ static QString FindPostgresBin() {
     return initdb.isEmpty() ? QString() : QFileInfo(initdb).absolutePath();
 }
 
-void PostgresCluster::Start() {
+void PostgresCluster::Init() {
     bin_ = FindPostgresBin();
     if (bin_.isEmpty()) {
         unavailable_ = true;
@@ -314,6 +319,8 @@ void PostgresCluster::Start() {
         }
         runAs_ = {runuser, "-u", QString::fromLocal8Bit(user->pw_name), "--"};
     }
+    // PHP-FPM's workers (another user) reach the socket in this folder.
+    ::chmod(dir_.path().toLocal8Bit().constData(), 0711);
     const QString data = dir_.path() + "/data";
     std::string output;
     if (Run(bin_ + "/initdb",
@@ -335,6 +342,22 @@ void PostgresCluster::Start() {
         return;
     }
     running_ = true;
+}
+
+bool PostgresCluster::Stop() {
+    if (!running_) return false;
+    running_ = Run(bin_ + "/pg_ctl", {"-D", dir_.path() + "/data", "-m", "fast", "-w", "stop"}, true) != 0;
+    return !running_;
+}
+
+bool PostgresCluster::Start() {
+    if (running_) return true;
+    std::string output;
+    running_ = Run(bin_ + "/pg_ctl",
+                   {"-D", dir_.path() + "/data", "-l", dir_.path() + "/server.log", "-w", "-t", "60", "start"},
+                   true, &output) == 0;
+    if (!running_) failure_ = "pg_ctl start failed: " + output;
+    return running_;
 }
 
 PostgresCluster::~PostgresCluster() {
@@ -374,12 +397,11 @@ int PostgresCluster::Run(const QString& program, const QStringList& arguments, b
 
 // ---------------------------------------------------------------------------
 
-HttpResult RawGet(uint16_t port, const std::string& target, const char* sourceAddress) {
+HttpResult RawRequest(uint16_t port, const std::string& request, const char* sourceAddress) {
     QTcpSocket socket;
     socket.bind(QHostAddress(QString::fromLatin1(sourceAddress)), 0);
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000)) return {};
-    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     socket.write(request.data(), static_cast<qint64>(request.size()));
     std::string reply;
     QDeadlineTimer deadline(10000);
@@ -392,8 +414,318 @@ HttpResult RawGet(uint16_t port, const std::string& target, const char* sourceAd
     HttpResult result;
     if (reply.starts_with("HTTP/1.") && reply.size() > 12) result.status = std::stoi(reply.substr(9, 3));
     const auto head = reply.find("\r\n\r\n");
-    if (head != std::string::npos) result.body = reply.substr(head + 4);
+    if (head != std::string::npos) {
+        result.head = reply.substr(0, head);
+        result.body = reply.substr(head + 4);
+    }
     return result;
+}
+
+HttpResult RawGet(uint16_t port, const std::string& target, const char* sourceAddress) {
+    return RawRequest(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+                      sourceAddress);
+}
+
+std::vector<int> ManyGets(uint16_t port, const std::vector<std::pair<std::string, std::string>>& sourceAndTarget,
+                          int concurrency) {
+    EnsureApp();
+    std::vector<int> statuses(sourceAndTarget.size(), 0);
+    std::size_t next = 0;
+    int inFlight = 0;
+    QObject sockets; // whatever is still open at the end goes with it
+    const auto startMore = [&] {
+        while (inFlight < concurrency && next < sourceAndTarget.size()) {
+            const std::size_t index = next++;
+            auto* socket = new QTcpSocket(&sockets);
+            auto reply = std::make_shared<std::string>();
+            auto done = std::make_shared<bool>(false);
+            ++inFlight;
+            const auto finish = [&statuses, &inFlight, socket, reply, done, index] {
+                if (*done) return;
+                *done = true;
+                if (reply->starts_with("HTTP/1.") && reply->size() > 12)
+                    statuses[index] = std::stoi(reply->substr(9, 3));
+                socket->deleteLater();
+                --inFlight;
+            };
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [socket, reply] { reply->append(socket->readAll().toStdString()); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, finish);
+            QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                             [finish](QAbstractSocket::SocketError error) {
+                                 if (error != QAbstractSocket::RemoteHostClosedError) finish();
+                             });
+            QObject::connect(socket, &QTcpSocket::connected, socket, [socket, index, &sourceAndTarget] {
+                const std::string request = "GET " + sourceAndTarget[index].second +
+                                            " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+                socket->write(request.data(), static_cast<qint64>(request.size()));
+            });
+            socket->bind(QHostAddress(QString::fromStdString(sourceAndTarget[index].first)), 0);
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        }
+    };
+    WaitFor(
+        [&] {
+            startMore();
+            return inFlight == 0 && next == sourceAndTarget.size();
+        },
+        std::chrono::seconds(10 + static_cast<int>(sourceAndTarget.size()) / 10));
+    return statuses;
+}
+
+std::optional<std::vector<std::string>> ListedAddresses(const std::string& list) {
+    if (!list.starts_with("ZOLU")) return std::nullopt;
+    std::vector<std::string> addresses;
+    std::size_t at = 4;
+    while (at < list.size()) {
+        const std::size_t end = list.find('\xAE', at);
+        if (end == std::string::npos) return std::nullopt;
+        const std::string record = list.substr(at, end - at);
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t sep; (sep = record.find('\xA9', from)) != std::string::npos; from = sep + 1)
+            fields.push_back(record.substr(from, sep - from));
+        fields.push_back(record.substr(from));
+        if (fields.size() != 8 || QHostAddress(QString::fromStdString(fields[0])).protocol() !=
+                                      QAbstractSocket::IPv4Protocol)
+            return std::nullopt;
+        addresses.push_back(fields[0]);
+        at = end + 1;
+    }
+    return addresses;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool WriteText(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
+}
+
+const passwd* ServingUser() {
+    return ::geteuid() == 0 ? ::getpwnam("www-data") : nullptr;
+}
+
+} // namespace
+
+DeployedRegistry::DeployedRegistry(std::string dsn, std::string dbUser)
+    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)) {
+    EnsureApp();
+    const QString nginx = QStandardPaths::findExecutable("nginx", {"/usr/sbin", "/sbin", "/usr/bin"});
+    const QString fpm = QStandardPaths::findExecutable("php-fpm8.2", {"/usr/sbin", "/usr/bin"});
+    if (nginx.isEmpty() || fpm.isEmpty() || QStandardPaths::findExecutable("php").isEmpty()) {
+        failure_ = "nginx, php-fpm8.2 or php is missing (build.sh installs them)";
+        return;
+    }
+    if (::geteuid() == 0 && !ServingUser()) {
+        failure_ = "running as root without a www-data user to serve as";
+        return;
+    }
+    const fs::path root = dir_.path().toStdString();
+    std::error_code error;
+    ::chmod(root.c_str(), 0755);
+    fs::create_directories(root / "share", error);
+    for (const char* part : {"lib", "bin", "www"}) {
+        fs::copy(fs::path(ZOLU_REGISTRY_SERVER_DIR) / part, root / "share" / part, fs::copy_options::recursive,
+                 error);
+        if (error) {
+            failure_ = std::string("cannot copy the registry: ") + error.message();
+            return;
+        }
+    }
+    fs::remove(root / "share/www/zoluforum/zolu/zoludata.txt", error);
+    for (const char* folder : {"data", "etc", "run", "log", "tmp", "sbin"})
+        fs::create_directories(root / folder, error);
+    fs::copy_file(root / "share/www/zoluforum/zolu/newsx.txt", root / "data/newsx.txt", error);
+    if (const passwd* user = ServingUser()) {
+        for (const char* owned : {"data", "data/newsx.txt", "tmp"})
+            if (::chown((root / owned).c_str(), user->pw_uid, user->pw_gid) != 0) {
+                failure_ = "cannot hand the data folder to www-data";
+                return;
+            }
+    }
+
+    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const uint16_t port = probe.serverPort();
+        probe.close();
+        if (!Configure(port)) return;
+        if (attempt == 0) {
+            std::string output;
+            if (Command({"schema"}, {}, &output) != 0 || Command({"expire"}, {}, &output) != 0) {
+                failure_ = "the zolu-registry command failed: " + output;
+                return;
+            }
+        }
+        if (StartServers(port)) port_ = port;
+    }
+    if (port_ == 0 && failure_.empty()) failure_ = "nginx and PHP-FPM did not start: " + Logs();
+}
+
+DeployedRegistry::~DeployedRegistry() {
+    StopServers();
+}
+
+// The shipped examples with this folder's paths and port.
+bool DeployedRegistry::Configure(uint16_t port) {
+    const QString root = dir_.path();
+    const QString examples = ZOLU_REGISTRY_PACKAGING_DIR;
+    const auto place = [&](QString text) {
+        return text.replace("/usr/share/zolu-registry", root + "/share")
+            .replace("/var/lib/zolu-registry", root + "/data")
+            .replace("/etc/zolu-registry", root + "/etc")
+            .replace("/run/php/zolu-registry.sock", root + "/run/fpm.sock");
+    };
+    QString ini = place(ReadText(examples + "/registry.ini"));
+    if (!dsn_.empty()) ini += "dsn = \"" + QString::fromStdString(dsn_) + "\"\n";
+    if (!dbUser_.empty()) ini += "db_user = \"" + QString::fromStdString(dbUser_) + "\"\n";
+    QString site = place(ReadText(examples + "/nginx-site.conf"));
+    site.replace("listen 80;", QString("listen 127.0.0.1:%1;").arg(port));
+    QString pool = place(ReadText(examples + "/php-fpm-pool.conf"));
+    QString wrapper = place(ReadText(examples + "/zolu-registry"));
+    if (ini.isEmpty() || !site.contains(QString("127.0.0.1:%1").arg(port)) || pool.isEmpty() ||
+        wrapper.isEmpty()) {
+        failure_ = "the shipped examples in " + examples.toStdString() + " are missing or changed";
+        return false;
+    }
+    const bool root_user = ServingUser() != nullptr;
+    if (!root_user) {
+        // Only root can switch users; anyone else serves as themselves.
+        QStringList lines = pool.split('\n');
+        lines.removeIf([](const QString& line) {
+            return line.startsWith("user") || line.startsWith("group") || line.startsWith("listen.owner") ||
+                   line.startsWith("listen.group");
+        });
+        pool = lines.join('\n');
+    }
+    const QString nginxConf = QString(R"(%1
+pid %2/run/nginx.pid;
+error_log %2/log/nginx-error.log;
+daemon off;
+worker_processes 2;
+events { worker_connections 512; }
+http {
+    access_log off;
+    types { text/plain txt; }
+    client_body_temp_path %2/tmp/body;
+    fastcgi_temp_path %2/tmp/fastcgi;
+    proxy_temp_path %2/tmp/proxy;
+    uwsgi_temp_path %2/tmp/uwsgi;
+    scgi_temp_path %2/tmp/scgi;
+    include %2/etc/nginx-site.conf;
+}
+)")
+                                  .arg(root_user ? "user www-data;" : "", root);
+    const QString fpmConf = QString("[global]\npid = %1/run/fpm.pid\nerror_log = %1/log/fpm.log\n"
+                                    "daemonize = no\ninclude = %1/etc/php-fpm-pool.conf\n")
+                                .arg(root);
+    std::error_code error;
+    fs::copy_file("/etc/nginx/fastcgi_params", (root + "/etc/fastcgi_params").toStdString(),
+                  fs::copy_options::overwrite_existing, error);
+    if (error || !WriteText(root + "/etc/registry.ini", ini) || !WriteText(root + "/etc/nginx-site.conf", site) ||
+        !WriteText(root + "/etc/php-fpm-pool.conf", pool) || !WriteText(root + "/etc/nginx.conf", nginxConf) ||
+        !WriteText(root + "/etc/php-fpm.conf", fpmConf) || !WriteText(root + "/sbin/zolu-registry", wrapper)) {
+        failure_ = "cannot write the configuration";
+        return false;
+    }
+    return true;
+}
+
+bool DeployedRegistry::StartServers(uint16_t port) {
+    StopServers();
+    const QString root = dir_.path();
+    fpm_ = std::make_unique<QProcess>();
+    fpm_->setStandardOutputFile(root + "/log/fpm.out");
+    fpm_->setStandardErrorFile(root + "/log/fpm.out");
+    fpm_->start(QStandardPaths::findExecutable("php-fpm8.2", {"/usr/sbin", "/usr/bin"}),
+                {"--nodaemonize", "-y", root + "/etc/php-fpm.conf"});
+    nginx_ = std::make_unique<QProcess>();
+    nginx_->setStandardOutputFile(root + "/log/nginx.out");
+    nginx_->setStandardErrorFile(root + "/log/nginx.out");
+    nginx_->start(QStandardPaths::findExecutable("nginx", {"/usr/sbin", "/sbin", "/usr/bin"}),
+                  {"-p", root + "/", "-e", root + "/log/nginx-error.log", "-c", root + "/etc/nginx.conf"});
+    if (!fpm_->waitForStarted(5000) || !nginx_->waitForStarted(5000)) return false;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && fpm_->state() == QProcess::Running && nginx_->state() == QProcess::Running) {
+        if (QFileInfo::exists(root + "/run/fpm.sock") && QFileInfo::exists(root + "/run/nginx.pid") &&
+            Accepts(port) &&
+            RawGet(port, "/zoluforum/zolu/clear.php?id=1", "127.255.255.254").status == 200)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void DeployedRegistry::StopServers() {
+    for (auto* process : {nginx_.get(), fpm_.get()}) {
+        if (!process || process->state() == QProcess::NotRunning) continue;
+        process->terminate(); // SIGTERM: both stop their workers and leave
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment DeployedRegistry::Environment(const QStringList& extra) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ZOLU_REGISTRY_CONFIG", dir_.path() + "/etc/registry.ini");
+    environment.insert("ZOLU_LIB", dir_.path() + "/share/lib/registry.php");
+    for (const QString& setting : extra)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    return environment;
+}
+
+int DeployedRegistry::Command(const QStringList& arguments, const QStringList& extraEnvironment,
+                              std::string* output) const {
+    QProcess command;
+    command.setProcessEnvironment(Environment(extraEnvironment));
+    command.setProcessChannelMode(QProcess::MergedChannels);
+    command.start("sh", QStringList{dir_.path() + "/sbin/zolu-registry"} + arguments);
+    const bool finished = command.waitForFinished(30000);
+    const std::string text = command.readAll().toStdString();
+    if (output) *output = text;
+    if (!finished) return -1;
+    return command.exitStatus() == QProcess::NormalExit ? command.exitCode() : -1;
+}
+
+int DeployedRegistry::RunPhp(const QString& code) const {
+    QProcess php;
+    php.setProcessEnvironment(Environment());
+    php.setProcessChannelMode(QProcess::ForwardedChannels);
+    // As the serving user, so that files it makes stay theirs.
+    if (ServingUser())
+        php.start("setpriv", {"--reuid=www-data", "--regid=www-data", "--init-groups", "php", "-r", code});
+    else
+        php.start(QStandardPaths::findExecutable("php"), {"-r", code});
+    if (!php.waitForFinished(60000)) return -1;
+    return php.exitStatus() == QProcess::NormalExit ? php.exitCode() : -1;
+}
+
+std::string DeployedRegistry::ListFile() const {
+    return ReadFile(fs::path(dir_.path().toStdString()) / "data/zoludata.txt");
+}
+
+std::string DeployedRegistry::ListPath() const {
+    return (fs::path(dir_.path().toStdString()) / "data/zoludata.txt").string();
+}
+
+std::string DeployedRegistry::NewsFile() const {
+    return ReadFile(fs::path(dir_.path().toStdString()) / "data/newsx.txt");
+}
+
+std::string DeployedRegistry::Logs() const {
+    const fs::path log = fs::path(dir_.path().toStdString()) / "log";
+    return "nginx: " + ReadFile(log / "nginx-error.log") + ReadFile(log / "nginx.out") +
+           "\nphp-fpm: " + ReadFile(log / "fpm.log") + ReadFile(log / "fpm.out");
 }
 
 } // namespace zolu::test

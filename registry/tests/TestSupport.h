@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class PostgresCluster {
     static void StopShared();
 
     bool Running() const { return running_; }
+    // A brief outage: the server stops, and starts again on the same data.
+    bool Stop();
+    bool Start();
     // Why it does not run; Unavailable(): nothing here to run it with (no
     // server binaries, no PHP driver), as opposed to a start that failed.
     const std::string& Failure() const { return failure_; }
@@ -94,7 +98,7 @@ class PostgresCluster {
 
   private:
     PostgresCluster();
-    void Start();
+    void Init();
     int Run(const QString& program, const QStringList& arguments, bool asServerUser,
             std::string* output = nullptr);
 
@@ -119,7 +123,7 @@ class PhpRegistry {
     std::string Failure() const { return failure_; }
     // The published list file as it is on disk.
     std::string ListFile() const;
-    // Runs the list refresher (expiry) with extra environment settings.
+    // Runs the expiry command with extra environment settings.
     int RefreshList(const QStringList& extraEnvironment) const;
     // Runs PHP code with the server's settings; `ZOLU_LIB` names its library.
     int RunPhp(const QString& code) const;
@@ -133,12 +137,61 @@ class PhpRegistry {
     std::string failure_;
 };
 
+// The registry as a community installs it: nginx and PHP-FPM as processes of
+// their own on a free loopback port, configured from the shipped examples with
+// throwaway paths, on a SQLite file of its own or the PDO data source given.
+// Run as root, both serve as www-data, the user the package runs them as.
+class DeployedRegistry {
+  public:
+    explicit DeployedRegistry(std::string dsn = {}, std::string dbUser = {});
+    ~DeployedRegistry();
+    bool Running() const { return port_ != 0; }
+    uint16_t Port() const { return port_; }
+    std::string Failure() const { return failure_; }
+    std::string ListFile() const;
+    std::string ListPath() const;
+    std::string NewsFile() const;
+    // The shipped zolu-registry command with extra environment settings;
+    // returns its exit code, its output in `output`.
+    int Command(const QStringList& arguments, const QStringList& extraEnvironment = {},
+                std::string* output = nullptr) const;
+    // Runs PHP code with the registry's settings; `ZOLU_LIB` names its library.
+    int RunPhp(const QString& code) const;
+    // nginx's and PHP-FPM's logs, for failure messages.
+    std::string Logs() const;
+
+  private:
+    bool Configure(uint16_t port);
+    bool StartServers(uint16_t port);
+    void StopServers();
+    QProcessEnvironment Environment(const QStringList& extra = {}) const;
+
+    std::string dsn_, dbUser_;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> nginx_, fpm_;
+    uint16_t port_ = 0;
+    std::string failure_;
+};
+
 struct HttpResult {
     int status = 0;
+    std::string head;
     std::string body;
 };
+// A request as given (bytes up to the end of its head) straight to a loopback
+// server, from the given source address; the reply read until the server closes.
+HttpResult RawRequest(uint16_t port, const std::string& request, const char* sourceAddress = "127.0.0.1");
 // A blocking GET straight to a loopback server, from the given source address.
 HttpResult RawGet(uint16_t port, const std::string& target, const char* sourceAddress = "127.0.0.1");
+
+// Many GETs at once, each from its own source address, at most `concurrency`
+// in flight; the status of each (0: no reply within 10 seconds).
+std::vector<int> ManyGets(uint16_t port, const std::vector<std::pair<std::string, std::string>>& sourceAndTarget,
+                          int concurrency);
+
+// A games list as the game reads it is well formed: "ZOLU", then whole
+// records of eight fields; the addresses listed, in order, or nullopt.
+std::optional<std::vector<std::string>> ListedAddresses(const std::string& list);
 
 std::string Wire(const char* utf8); // UTF-8 literal -> Windows-1255 bytes
 

@@ -128,6 +128,9 @@ TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHost
     host.program->Settings().MaxPlayers = 6;
     host.Host();
     ASSERT_GE(host.program->Bots().AddBot(), 1); // the bot's admission refreshes the entry
+    // It came within a second of hosting's publish: gathered, sent at the end of that second.
+    ASSERT_FALSE(host.RequestsSent());
+    host.tableClock->Advance(Publisher::kGatherMs);
     ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
 
     ASSERT_EQ(guest.Searched(), QStringList{"Dana's Table"});

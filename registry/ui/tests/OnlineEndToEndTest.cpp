@@ -155,5 +155,51 @@ TEST_F(OnlineEndToEnd, ClosingWaitsForThePendingWithdrawal) {
     EXPECT_EQ(unloads, 1);
 }
 
+// The same game and search with the registry deployed as a community runs it:
+// nginx sends the list, PHP-FPM takes the publish and rewrites the list after
+// replying.
+TEST(OnlineEndToEndDeployed, AHostedGameIsFoundByASecondProgramsSearch) {
+    test::DeployedRegistry registry;
+    ASSERT_TRUE(registry.Running()) << registry.Failure();
+    qputenv("ZOLU_REGISTRY", QByteArray("127.0.0.1:") + QByteArray::number(registry.Port()));
+    const RegistryEndpoint endpoint = RegistryEndpoint::FromEnvironment();
+    qunsetenv("ZOLU_REGISTRY");
+
+    RegistryRequests requests(endpoint);
+    GameSettings settings;
+    PublishSnapshot host;
+    host.Hosting = host.PublishGame = true;
+    host.Port = 20002;
+    host.GameName = "First";
+    host.Connected = {true, true, false, false, false, false, false, false};
+    host.Names = {Wire("דני"), "Bob", "", "", "", "", "", ""};
+    ManualTimers timers;
+    Publisher publisher(
+        requests, settings, [&] { return host; }, 11, timers);
+    SearchPanel panel(endpoint, nullptr, SearchPanel::Intervals{10ms, 3000ms});
+    panel.resize(480, 260);
+    panel.show();
+    const auto search = [&] {
+        EXPECT_TRUE(test::WaitFor([&] { return panel.SearchAllowed(); }));
+        QTest::mouseClick(panel.SearchGamesCMD(), Qt::LeftButton);
+        EXPECT_TRUE(test::WaitFor([&] { return !panel.Searching(); }));
+        EXPECT_EQ(panel.StatusText(), "Finished Updating the server successfully");
+        return Lines(*panel.GamesList());
+    };
+
+    publisher.UpdateOnlineGame();
+    ASSERT_TRUE(test::WaitFor([&] { return requests.Waiting() == 0; }));
+    ASSERT_TRUE(test::WaitFor([&] { return search() == QStringList{"First"}; }, 10s)) << registry.Logs();
+    QListWidget* list = panel.GamesList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(Lines(*panel.PlayersList()),
+              (QStringList{"Version: 1.09a", "Now Playing: 2", "Max Players: 8", "-", "Players: ",
+                           QString::fromUtf8("* דני"), "* Bob"}));
+
+    publisher.UnPostMe();
+    ASSERT_TRUE(test::WaitFor([&] { return publisher.UnpublishDone(); }));
+    EXPECT_TRUE(test::WaitFor([&] { return search() == QStringList{"No games were found"}; }, 10s));
+}
+
 } // namespace
 } // namespace zolu

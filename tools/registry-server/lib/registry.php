@@ -1,15 +1,19 @@
 <?php
 // The ZOLU games registry: one listed game per hosting address, kept in a
 // database reached through PDO, and published as the static file
-// "zoludata.txt" that the game downloads.
+// "zoludata.txt" that the web server sends by itself.
 //
-// Settings (environment, or FastCGI parameters under PHP-FPM):
-//   ZOLU_REGISTRY_DSN          PDO data source; default SQLite in ../data/
-//   ZOLU_REGISTRY_DB_USER      database user (not needed for SQLite)
-//   ZOLU_REGISTRY_DB_PASSWORD  database password (not needed for SQLite)
-//   ZOLU_REGISTRY_LIST         path of the zoludata.txt to rewrite
-//   ZOLU_REGISTRY_TTL          seconds a game stays listed without a refresh (900;
-//                              the game refreshes every 300)
+// Settings: the environment (or FastCGI parameters under PHP-FPM) first, then
+// the settings file named by ZOLU_REGISTRY_CONFIG (an INI file whose keys are
+// the names below without "ZOLU_REGISTRY_", in lower case: dsn, list, ...):
+//   ZOLU_REGISTRY_DSN            PDO data source; default SQLite in ../data/
+//   ZOLU_REGISTRY_DB_USER        database user (not needed for SQLite)
+//   ZOLU_REGISTRY_DB_PASSWORD    database password (not needed for SQLite)
+//   ZOLU_REGISTRY_LIST           path of the zoludata.txt to rewrite
+//   ZOLU_REGISTRY_NEWS           path of the newsx.txt the news command writes
+//   ZOLU_REGISTRY_TTL            seconds a game stays listed without a refresh (900;
+//                                the game refreshes every 300)
+//   ZOLU_REGISTRY_LIST_INTERVAL  least seconds between two rewrites of the list (1)
 
 declare(strict_types=1);
 
@@ -26,8 +30,38 @@ const ZOLU_MAX_ENCODED = 8192;  // digits of one encoded value
 const ZOLU_CLIENT_REPLY_CAP = 1048576;
 const ZOLU_LIST_MAX_BYTES = ZOLU_CLIENT_REPLY_CAP - 8192;
 
+// 1: the games table as first made; 2: the reachability column, the meta table
+// and an index on the refresh time.
+const ZOLU_SCHEMA_VERSION = 2;
+
 final class ZoluBadRequest extends RuntimeException
 {
+}
+
+// The database cannot be reached or used right now; nothing was changed.
+final class ZoluUnavailable extends RuntimeException
+{
+}
+
+function zolu_config(): array
+{
+    static $loaded = [];
+    $path = getenv('ZOLU_REGISTRY_CONFIG');
+    if ($path === false || $path === '') {
+        $path = isset($_SERVER['ZOLU_REGISTRY_CONFIG']) && is_string($_SERVER['ZOLU_REGISTRY_CONFIG'])
+            ? $_SERVER['ZOLU_REGISTRY_CONFIG'] : '';
+    }
+    if ($path === '') {
+        return [];
+    }
+    if (!isset($loaded[$path])) {
+        $values = @parse_ini_file($path, false, INI_SCANNER_RAW);
+        if ($values === false) {
+            throw new RuntimeException("cannot read the settings file $path");
+        }
+        $loaded[$path] = $values;
+    }
+    return $loaded[$path];
 }
 
 function zolu_setting(string $name, string $default): string
@@ -35,6 +69,11 @@ function zolu_setting(string $name, string $default): string
     $value = getenv($name);
     if ($value === false || $value === '') {
         $value = isset($_SERVER[$name]) && is_string($_SERVER[$name]) ? $_SERVER[$name] : '';
+    }
+    if ($value === '') {
+        $key = strtolower(substr($name, strlen('ZOLU_REGISTRY_')));
+        $config = zolu_config();
+        $value = isset($config[$key]) && is_string($config[$key]) ? $config[$key] : '';
     }
     return $value === '' ? $default : $value;
 }
@@ -49,50 +88,124 @@ function zolu_list_path(): string
     return zolu_setting('ZOLU_REGISTRY_LIST', zolu_root() . '/www/zoluforum/zolu/zoludata.txt');
 }
 
-function zolu_ttl(): float
+function zolu_news_path(): string
 {
-    $ttl = zolu_setting('ZOLU_REGISTRY_TTL', '900');
-    if (!is_numeric($ttl) || (float)$ttl < 0) {
-        throw new RuntimeException('ZOLU_REGISTRY_TTL must be a number of seconds');
-    }
-    return (float)$ttl;
+    return zolu_setting('ZOLU_REGISTRY_NEWS', zolu_root() . '/www/zoluforum/zolu/newsx.txt');
 }
 
+function zolu_seconds_setting(string $name, string $default): float
+{
+    $value = zolu_setting($name, $default);
+    if (!is_numeric($value) || (float)$value < 0) {
+        throw new RuntimeException("$name must be a number of seconds");
+    }
+    return (float)$value;
+}
+
+function zolu_ttl(): float
+{
+    return zolu_seconds_setting('ZOLU_REGISTRY_TTL', '900');
+}
+
+function zolu_list_interval(): float
+{
+    return min(zolu_seconds_setting('ZOLU_REGISTRY_LIST_INTERVAL', '1'), 10.0);
+}
+
+// The tables are made by the schema command, not by requests.
 function zolu_connect(): PDO
 {
     $dsn = zolu_setting('ZOLU_REGISTRY_DSN', 'sqlite:' . zolu_root() . '/data/registry.sqlite');
     if (str_starts_with($dsn, 'sqlite:')) {
         $folder = dirname(substr($dsn, strlen('sqlite:')));
-        if (!is_dir($folder) && !mkdir($folder, 0770, true) && !is_dir($folder)) {
-            throw new RuntimeException("cannot create $folder");
+        if (!is_dir($folder) && !@mkdir($folder, 0770, true) && !is_dir($folder)) {
+            throw new ZoluUnavailable("cannot create $folder");
         }
     }
     $user = zolu_setting('ZOLU_REGISTRY_DB_USER', '');
     $password = zolu_setting('ZOLU_REGISTRY_DB_PASSWORD', '');
-    $pdo = new PDO($dsn, $user === '' ? null : $user, $password === '' ? null : $password, [
-        PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-        PDO::ATTR_EMULATE_PREPARES => false,
-        // A database server spends longer starting a session than the whole
-        // change takes: each PHP worker keeps its own (PDO rolls back whatever
-        // a failed request left open). A SQLite file is opened in no time.
-        PDO::ATTR_PERSISTENT => !str_starts_with($dsn, 'sqlite:'),
-    ]);
-    if ($pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
-        $pdo->exec('PRAGMA busy_timeout = 5000');
+    try {
+        $pdo = new PDO($dsn, $user === '' ? null : $user, $password === '' ? null : $password, [
+            PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
+            PDO::ATTR_EMULATE_PREPARES => false,
+            // A database server spends longer starting a session than the whole
+            // change takes: each PHP worker keeps its own (PDO rolls back whatever
+            // a failed request left open, and reconnects after an outage). A
+            // SQLite file is opened in no time.
+            PDO::ATTR_PERSISTENT => !str_starts_with($dsn, 'sqlite:'),
+            PDO::ATTR_TIMEOUT => 5,
+        ]);
+        if ($pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
+            $pdo->exec('PRAGMA busy_timeout = 5000');
+            // With the write-ahead log (set by the schema command) a commit
+            // needs no sync of its own; a crash loses at most the last
+            // changes, which their hosts' next refresh brings back.
+            $pdo->exec('PRAGMA synchronous = NORMAL');
+        }
+    } catch (PDOException $e) {
+        throw new ZoluUnavailable('cannot reach the database: ' . $e->getMessage(), 0, $e);
     }
-    // Texts are Windows-1255 bytes; hex keeps them intact in any database.
-    $pdo->exec('CREATE TABLE IF NOT EXISTS zolu_games (
-        address VARCHAR(15) PRIMARY KEY,
-        port INTEGER NOT NULL,
-        name_hex TEXT NOT NULL,
-        version_hex TEXT NOT NULL,
-        players INTEGER NOT NULL,
-        max_players INTEGER NOT NULL,
-        names_hex TEXT NOT NULL,
-        flags VARCHAR(2) NOT NULL,
-        created DOUBLE PRECISION NOT NULL,
-        updated DOUBLE PRECISION NOT NULL)');
     return $pdo;
+}
+
+// The schema version the database holds: 0 when empty.
+function zolu_schema_version(PDO $pdo): int
+{
+    $exists = function (string $table) use ($pdo): bool {
+        try {
+            $pdo->query("SELECT 1 FROM $table WHERE 1 = 0");
+            return true;
+        } catch (PDOException $e) {
+            return false;
+        }
+    };
+    if ($exists('zolu_meta')) {
+        $version = $pdo->query("SELECT value FROM zolu_meta WHERE name = 'schema'")->fetchColumn();
+        return $version === false ? 0 : (int)$version;
+    }
+    return $exists('zolu_games') ? 1 : 0;
+}
+
+// Creates the tables, or brings an older schema up to date; running it again
+// changes nothing. Returns the version found before. A SQLite file is switched
+// to its write-ahead log.
+function zolu_schema(PDO $pdo): int
+{
+    if ($pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
+        // Readers (the list rewrite) no longer hold up writers.
+        $pdo->exec('PRAGMA journal_mode = WAL');
+    }
+    $found = zolu_schema_version($pdo);
+    if ($found > ZOLU_SCHEMA_VERSION) {
+        throw new RuntimeException("the database holds schema $found, newer than this registry's " . ZOLU_SCHEMA_VERSION);
+    }
+    if ($found === ZOLU_SCHEMA_VERSION) {
+        return $found;
+    }
+    $pdo->beginTransaction();
+    if ($found === 0) {
+        // Texts are Windows-1255 bytes; hex keeps them intact in any database.
+        $pdo->exec('CREATE TABLE zolu_games (
+            address VARCHAR(15) PRIMARY KEY,
+            port INTEGER NOT NULL,
+            name_hex TEXT NOT NULL,
+            version_hex TEXT NOT NULL,
+            players INTEGER NOT NULL,
+            max_players INTEGER NOT NULL,
+            names_hex TEXT NOT NULL,
+            flags VARCHAR(2) NOT NULL,
+            created DOUBLE PRECISION NOT NULL,
+            updated DOUBLE PRECISION NOT NULL,
+            reachable SMALLINT)');
+    } else {
+        $pdo->exec('ALTER TABLE zolu_games ADD COLUMN reachable SMALLINT');
+    }
+    $pdo->exec('CREATE INDEX zolu_games_updated ON zolu_games (updated)');
+    $pdo->exec('CREATE TABLE zolu_meta (name VARCHAR(32) PRIMARY KEY, value TEXT NOT NULL)');
+    $pdo->prepare("INSERT INTO zolu_meta (name, value) VALUES ('schema', :version)")
+        ->execute([':version' => (string)ZOLU_SCHEMA_VERSION]);
+    $pdo->commit();
+    return $found;
 }
 
 // Reverses the client's encoding: per byte one digit n, then n/2 digits of
@@ -154,9 +267,11 @@ function zolu_game_from_query(array $query): array
         }
     }
     $code = $query['bots'];
-    if (!preg_match('/^[1-9]{1,16}$/', $code)) {
+    // \z: "$" would also match before a final newline.
+    if (!preg_match('/^[1-9]{1,16}\z/', $code)) {
         throw new ZoluBadRequest('bad code');
     }
+    zolu_check_id($query);
     $value = fn (string $key): string => zolu_decode($query[$key], $code);
 
     $plist = $value('plist');
@@ -185,6 +300,14 @@ function zolu_game_from_query(array $query): array
     ];
 }
 
+// `id` only makes each request's address unique; the game sends digits.
+function zolu_check_id(array $query): void
+{
+    if (isset($query['id']) && (!is_string($query['id']) || !preg_match('/^[0-9]{1,16}\z/', $query['id']))) {
+        throw new ZoluBadRequest('bad id');
+    }
+}
+
 // The hosting machine is whoever sent the request; the list carries IPv4 only.
 function zolu_client_address(array $server): string
 {
@@ -204,10 +327,12 @@ function zolu_publish(PDO $pdo, string $address, array $game, float $now): void
     foreach ($game['names'] as $name) {
         $names .= $name . ZOLU_NAME_END;
     }
+    // What was found about reaching the game holds while it keeps its port.
     $statement = $pdo->prepare('INSERT INTO zolu_games
             (address, port, name_hex, version_hex, players, max_players, names_hex, flags, created, updated)
         VALUES (:address, :port, :name, :version, :players, :max_players, :names, :flags, :now, :now2)
         ON CONFLICT (address) DO UPDATE SET
+            reachable = CASE WHEN zolu_games.port = excluded.port THEN zolu_games.reachable ELSE NULL END,
             port = excluded.port, name_hex = excluded.name_hex, version_hex = excluded.version_hex,
             players = excluded.players, max_players = excluded.max_players, names_hex = excluded.names_hex,
             flags = excluded.flags, updated = excluded.updated');
@@ -230,6 +355,16 @@ function zolu_withdraw(PDO $pdo, string $address): void
     $pdo->prepare('DELETE FROM zolu_games WHERE address = :address')->execute([':address' => $address]);
 }
 
+// Whether a check from outside could connect to the game at this address and
+// port: true, false, or null (not checked). When the list is full, reachable
+// games are kept first, unchecked ones next. A new port forgets the finding.
+function zolu_mark_reachable(PDO $pdo, string $address, int $port, ?bool $reachable): void
+{
+    $pdo->prepare('UPDATE zolu_games SET reachable = :reachable WHERE address = :address AND port = :port')
+        ->execute([':reachable' => $reachable === null ? null : (int)$reachable, ':address' => $address,
+            ':port' => $port]);
+}
+
 function zolu_expire(PDO $pdo, float $now): int
 {
     $statement = $pdo->prepare('DELETE FROM zolu_games WHERE updated < :oldest');
@@ -237,13 +372,18 @@ function zolu_expire(PDO $pdo, float $now): int
     return $statement->rowCount();
 }
 
-// The list in the order games were first published. When it would grow past
-// what the game reads, the games refreshed longest ago are left out (they stay
-// stored, and come back with their next refresh or when room is made).
-function zolu_list_text(PDO $pdo, int $maxBytes = ZOLU_LIST_MAX_BYTES): string
+// The list in the order games were first published, without games past their
+// time to live (the expiry command deletes those). When it would grow past
+// what the game reads, reachable games are kept first, then unchecked ones,
+// each the most recently refreshed first; the others stay stored and come back
+// when room is made.
+function zolu_list_text(PDO $pdo, float $now, int $maxBytes = ZOLU_LIST_MAX_BYTES): string
 {
-    $rows = $pdo->query('SELECT address, port, name_hex, version_hex, players, max_players, names_hex, flags,
-            created FROM zolu_games ORDER BY updated DESC, address');
+    $rows = $pdo->prepare('SELECT address, port, name_hex, version_hex, players, max_players, names_hex, flags,
+            created FROM zolu_games WHERE updated >= :oldest
+            ORDER BY CASE WHEN reachable = 1 THEN 0 WHEN reachable IS NULL THEN 1 ELSE 2 END,
+                updated DESC, address');
+    $rows->execute([':oldest' => $now - zolu_ttl()]);
     $kept = [];
     $size = strlen('ZOLU');
     foreach ($rows as $row) {
@@ -262,14 +402,13 @@ function zolu_list_text(PDO $pdo, int $maxBytes = ZOLU_LIST_MAX_BYTES): string
     return 'ZOLU' . implode('', array_column($kept, 2));
 }
 
-// Readers see either the old list or the new one, never half a file.
-function zolu_write_list(string $text): void
+// Readers see either the old file or the new one, never half a file.
+function zolu_write_atomically(string $path, string $text): void
 {
-    $path = zolu_list_path();
     $folder = dirname($path);
     // tempnam() quietly falls back to the system's temporary folder, from
     // which a rename would no longer be atomic.
-    $temp = @tempnam($folder, '.zoludata-');
+    $temp = @tempnam($folder, '.' . basename($path) . '-');
     if ($temp === false || dirname($temp) !== realpath($folder)) {
         if ($temp !== false) {
             unlink($temp);
@@ -287,27 +426,91 @@ function zolu_write_list(string $text): void
     }
 }
 
-// Runs one change of the registry and rewrites the list, one change at a time
-// so that an older list can never replace a newer one. Expired games go too.
+function zolu_lock_file(string $path)
+{
+    $lock = @fopen($path, 'c');
+    if ($lock === false) {
+        throw new RuntimeException('cannot open ' . $path);
+    }
+    return $lock;
+}
+
+// Rewrites the list so that it holds every change committed before the call,
+// at most once per interval however many requests come. Whoever finds no
+// rewrite pending becomes the pending one: it waits out the interval, then
+// stops being pending just before it reads the database, so a change committed
+// after that point schedules the next rewrite while one committed before it is
+// read by this one. Everybody else returns at once.
+function zolu_rewrite_list(bool $wait = false): void
+{
+    $folder = dirname(zolu_list_path());
+    $pending = zolu_lock_file($folder . '/.zoludata.pending');
+    try {
+        if (!flock($pending, $wait ? LOCK_EX : LOCK_EX | LOCK_NB)) {
+            return;
+        }
+        $writing = zolu_lock_file($folder . '/.zoludata.lock');
+        try {
+            if (!flock($writing, LOCK_EX)) {
+                throw new RuntimeException('cannot lock the games list in ' . $folder);
+            }
+            $stamp = $folder . '/.zoludata.stamp';
+            $last = is_file($stamp) ? (float)file_get_contents($stamp) : 0.0;
+            $pause = min($last + zolu_list_interval() - microtime(true), zolu_list_interval());
+            if ($pause > 0) {
+                usleep((int)ceil($pause * 1e6));
+            }
+            flock($pending, LOCK_UN);
+            $now = microtime(true);
+            file_put_contents($stamp, sprintf('%.6f', $now));
+            zolu_write_list_now(zolu_connect(), $now);
+        } finally {
+            flock($writing, LOCK_UN);
+            fclose($writing);
+        }
+    } finally {
+        fclose($pending);
+    }
+}
+
+function zolu_write_list_now(PDO $pdo, float $now): void
+{
+    $text = zolu_with_database(fn (PDO $pdo): string => zolu_list_text($pdo, $now), $pdo);
+    zolu_write_atomically(zolu_list_path(), $text);
+}
+
+// Runs $work on the database. A kept connection to a database server that
+// restarted fails once; $work is tried again on a new one, which is all it
+// takes after a brief outage (every change here can be made twice).
+function zolu_with_database(callable $work, ?PDO $pdo = null)
+{
+    $pdo ??= zolu_connect();
+    for ($attempt = 1;; ++$attempt) {
+        try {
+            return $work($pdo);
+        } catch (PDOException $e) {
+            if ($pdo->inTransaction()) {
+                try {
+                    $pdo->rollBack();
+                } catch (PDOException) {
+                }
+            }
+            if ($attempt === 2 || $pdo->getAttribute(PDO::ATTR_DRIVER_NAME) === 'sqlite') {
+                throw new ZoluUnavailable('the database failed: ' . $e->getMessage(), 0, $e);
+            }
+            $pdo = zolu_connect();
+        }
+    }
+}
+
+// One change of the stored games, in a transaction.
 function zolu_change(callable $change): void
 {
-    $path = zolu_list_path();
-    $lock = @fopen(dirname($path) . '/.zoludata.lock', 'c');
-    if ($lock === false || !flock($lock, LOCK_EX)) {
-        throw new RuntimeException('cannot lock the games list in ' . dirname($path));
-    }
-    try {
-        $pdo = zolu_connect();
-        $now = microtime(true);
+    zolu_with_database(function (PDO $pdo) use ($change): void {
         $pdo->beginTransaction();
-        $change($pdo, $now);
-        zolu_expire($pdo, $now);
+        $change($pdo, microtime(true));
         $pdo->commit();
-        zolu_write_list(zolu_list_text($pdo));
-    } finally {
-        flock($lock, LOCK_UN);
-        fclose($lock);
-    }
+    });
 }
 
 function zolu_respond(int $status, string $text): void
@@ -315,10 +518,16 @@ function zolu_respond(int $status, string $text): void
     http_response_code($status);
     header('Content-Type: text/plain; charset=windows-1255');
     header('Cache-Control: no-store');
+    if ($status === 503) {
+        header('Retry-After: 60');
+    }
+    // A length rather than chunks, like every reply the game reads.
+    header('Content-Length: ' . (strlen($text) + 1));
     echo $text, "\n";
 }
 
-// Entry point of write.php and clear.php.
+// Entry point of write.php and clear.php. Only GET changes anything; HEAD is
+// answered like a GET that changes nothing.
 function zolu_serve(string $action): void
 {
     try {
@@ -331,15 +540,34 @@ function zolu_serve(string $action): void
         $address = zolu_client_address($_SERVER);
         if ($action === 'write') {
             $game = zolu_game_from_query($_GET);
-            zolu_change(fn (PDO $pdo, float $now) => zolu_publish($pdo, $address, $game, $now));
+            $change = fn (PDO $pdo, float $now) => zolu_publish($pdo, $address, $game, $now);
         } else {
-            zolu_change(fn (PDO $pdo, float $now) => zolu_withdraw($pdo, $address));
+            zolu_check_id($_GET);
+            $change = fn (PDO $pdo, float $now) => zolu_withdraw($pdo, $address);
         }
-        zolu_respond(200, 'OK');
+        if ($method === 'GET') {
+            zolu_change($change);
+        }
     } catch (ZoluBadRequest $e) {
         zolu_respond(400, 'Bad request: ' . $e->getMessage());
+        return;
     } catch (Throwable $e) {
+        // The host's next refresh tries again; the last good list stays served.
         error_log('zolu registry: ' . $e->getMessage());
-        zolu_respond(500, 'The registry is not available');
+        zolu_respond(503, 'The registry is not available');
+        return;
+    }
+    zolu_respond(200, 'OK');
+    if ($method !== 'GET') {
+        return;
+    }
+    // Under PHP-FPM the list is rewritten after the reply has gone.
+    if (function_exists('fastcgi_finish_request')) {
+        fastcgi_finish_request();
+    }
+    try {
+        zolu_rewrite_list();
+    } catch (Throwable $e) {
+        error_log('zolu registry: the games list was not rewritten: ' . $e->getMessage());
     }
 }

@@ -1,0 +1,345 @@
+// The registry as a community runs it: nginx and PHP-FPM from the shipped
+// examples, on SQLite and on PostgreSQL, with the game's registry client, the
+// zolu-registry command, and misbehaving clients beside honest ones.
+#include "TestSupport.h"
+
+#include "registry/FindGames.h"
+#include "registry/RegistryCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iostream>
+#include <atomic>
+#include <set>
+#include <thread>
+#include <sys/stat.h>
+
+namespace zolu {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RawGet;
+
+const std::string F = "\xA9", R = "\xAE", N = "\xBF";
+
+enum class Database { SQLite, PostgreSQL };
+
+const char* NameOf(Database database) {
+    return database == Database::SQLite ? "SQLite" : "PostgreSQL";
+}
+void PrintTo(Database database, std::ostream* os) {
+    *os << NameOf(database);
+}
+
+std::string E(const std::string& value) {
+    return EncodeValue(value, "23456");
+}
+
+// A publish request as the game makes it, named `name`.
+std::string WriteTarget(const std::string& name, int port = 20000) {
+    return "/zoluforum/zolu/write.php?port=" + E(std::to_string(port)) + "&gamename=" + E(name) +
+           "&gamever=" + E("1.09a") + "&bots=23456&players=" + E("1") + "&maxplayers=" + E("8") +
+           "&plist=" + E("Joe" + N) + "&id=12345678&special=" + E("");
+}
+
+class Deployed : public testing::TestWithParam<Database> {
+  protected:
+    static void TearDownTestSuite() { test::PostgresCluster::StopShared(); }
+
+    void SetUp() override {
+        test::EnsureApp();
+        if (GetParam() == Database::PostgreSQL) {
+            test::PostgresCluster& cluster = test::PostgresCluster::Shared();
+            if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
+                GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
+            ASSERT_TRUE(cluster.Running()) << cluster.Failure();
+            const std::string dsn = cluster.NewDatabase();
+            ASSERT_FALSE(dsn.empty()) << cluster.Failure();
+            registry_ = std::make_unique<test::DeployedRegistry>(dsn, test::PostgresCluster::kUser);
+        } else {
+            registry_ = std::make_unique<test::DeployedRegistry>();
+        }
+        ASSERT_TRUE(registry_->Running()) << registry_->Failure();
+        endpoint_.ServerHost = "127.0.0.1";
+        endpoint_.Port = registry_->Port();
+    }
+
+    void TearDown() override {
+        if (HasFailure() && registry_) std::cerr << registry_->Logs() << "\n";
+    }
+
+    // The list as the game downloads it, once it satisfies `wanted`.
+    bool ListBecomes(const std::function<bool(const std::string&)>& wanted) {
+        return test::WaitFor(
+            [&] {
+                const auto reply = RawGet(registry_->Port(), "/zoluforum/zolu/zoludata.txt");
+                return reply.status == 200 && wanted(reply.body);
+            },
+            5s);
+    }
+    bool Lists(const std::string& name) {
+        return ListBecomes([&](const std::string& list) { return list.find(F + name + F) != std::string::npos; });
+    }
+
+    std::unique_ptr<test::DeployedRegistry> registry_;
+    RegistryEndpoint endpoint_;
+};
+
+TEST_P(Deployed, PublishListWithdrawNewsAndExpiry) {
+    // Publish: the reply comes first, the list follows within about a second.
+    ASSERT_EQ(RawGet(registry_->Port(), WriteTarget("First")).status, 200);
+    ASSERT_TRUE(Lists("First")) << registry_->ListFile();
+    test::RecordingView view;
+    FindGames finder(endpoint_, view);
+    finder.SearchGames();
+    ASSERT_TRUE(test::WaitFor([&] { return view.searchesEnded == 1; }));
+    EXPECT_EQ(finder.Listing().GamesList, std::vector<std::string>{"First"});
+    EXPECT_EQ(finder.Listing().GameIPList, std::vector<std::string>{"127.0.0.1:20000"});
+
+    // HEAD answers and changes nothing; POST is refused.
+    const std::string head = "HEAD " + WriteTarget("Head") + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(test::RawRequest(registry_->Port(), head, "127.0.0.3").status, 200);
+    const std::string post = "POST " + WriteTarget("Post") +
+                             " HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(test::RawRequest(registry_->Port(), post, "127.0.0.4").status, 405);
+    ASSERT_EQ(RawGet(registry_->Port(), WriteTarget("Second", 20001), "127.0.0.2").status, 200);
+    ASSERT_TRUE(Lists("Second"));
+    EXPECT_EQ(test::ListedAddresses(registry_->ListFile()),
+              (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+
+    // Withdraw.
+    ASSERT_EQ(RawGet(registry_->Port(), "/zoluforum/zolu/clear.php?id=87654321").status, 200);
+    ASSERT_TRUE(ListBecomes([](const std::string& list) { return list.find("First") == std::string::npos; }));
+    EXPECT_EQ(test::ListedAddresses(registry_->ListFile()), std::vector<std::string>{"127.0.0.2"});
+
+    // Expiry by the timer's command: nothing has reached its time to live yet.
+    std::string output;
+    ASSERT_EQ(registry_->Command({"expire"}, {}, &output), 0) << output;
+    EXPECT_TRUE(Lists("Second"));
+    ASSERT_EQ(registry_->Command({"expire"}, {"ZOLU_REGISTRY_TTL=0"}, &output), 0) << output;
+    EXPECT_NE(output.find("1 expired"), std::string::npos) << output;
+    EXPECT_EQ(RawGet(registry_->Port(), "/zoluforum/zolu/zoludata.txt").body, "ZOLU");
+
+    // News, set and cleared by the command, read by the game through nginx.
+    QTemporaryDir dir;
+    {
+        QFile text(dir.filePath("news"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Tournament tonight\nשלום\n");
+    }
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    ASSERT_EQ(registry_->Command({"news", "set", "--home=https://zolu.example.org/", dir.filePath("news")}, {},
+                                 &output),
+              0)
+        << output;
+    finder.LoadNews();
+    ASSERT_TRUE(test::WaitFor([&] { return view.news.size() + view.newsErrors > 0; }));
+    ASSERT_EQ(view.news.size(), 1u);
+    EXPECT_EQ(view.news[0].PageAddress, "https://zolu.example.org/");
+    EXPECT_EQ(view.news[0].ForumAddress, "http://localhost/zoluforum/"); // kept from before
+    EXPECT_EQ(view.news[0].Text, "Tournament tonight\r\n" + test::Wire("שלום") + "\r\n");
+    ASSERT_EQ(registry_->Command({"news", "clear"}, {}, &output), 0) << output;
+    EXPECT_EQ(registry_->NewsFile(), "ZOLUv2\r\nhttps://zolu.example.org/\r\nhttp://localhost/zoluforum/\r\n");
+    EXPECT_EQ(registry_->Command({"news", "set", "--home=javascript:alert(1)", dir.filePath("news")}, {}, &output),
+              1);
+    EXPECT_EQ(registry_->NewsFile(), "ZOLUv2\r\nhttps://zolu.example.org/\r\nhttp://localhost/zoluforum/\r\n");
+}
+
+// Many publishes at once: each answered at once, the list rewritten at most
+// once a second, never seen half written, and holding all of them in the end.
+TEST_P(Deployed, ABurstOfPublishesIsGatheredIntoFewRewrites) {
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (int i = 1; i <= 40; ++i)
+        requests.emplace_back("127.0.1." + std::to_string(i), WriteTarget("Game" + std::to_string(i)));
+
+    // Every rename puts a new file (a new inode) in place; a watcher notes each.
+    const std::string path = registry_->ListPath();
+    std::atomic<bool> watching{true};
+    std::vector<std::pair<ino_t, double>> versions; // inode, seconds since the burst began
+    const auto began = std::chrono::steady_clock::now();
+    std::thread watcher([&] {
+        while (watching) {
+            struct stat now{};
+            if (::stat(path.c_str(), &now) == 0 && (versions.empty() || versions.back().first != now.st_ino))
+                versions.emplace_back(
+                    now.st_ino, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    const auto statuses = test::ManyGets(registry_->Port(), requests, 16);
+    const bool all = ListBecomes([](const std::string& list) {
+        const auto listed = test::ListedAddresses(list);
+        return listed && listed->size() == 40;
+    });
+    watching = false;
+    watcher.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 40);
+    ASSERT_TRUE(all) << registry_->ListFile().size();
+    // The first entry is the list as it was before the burst.
+    ASSERT_GE(versions.size(), 2u);
+    // Rewrites start at least a second apart; they are seen as they end, so
+    // the first may be seen late by its own (short) duration.
+    const double span = versions.back().second - versions[1].second;
+    EXPECT_LE(static_cast<double>(versions.size() - 1), span + 1.5)
+        << versions.size() - 1 << " rewrites seen within " << span << " s";
+}
+
+// What nginx and PHP send back to a refused request: a short plain line.
+void ExpectShortPlainReply(const test::HttpResult& reply, const std::string& what) {
+    EXPECT_LT(reply.body.size(), 80u) << what << ": " << reply.body;
+    EXPECT_EQ(reply.body.find('<'), std::string::npos) << what << ": " << reply.body;
+    for (const char* leak : {"nginx", "PHP", "php", "/share", "/data", "Fatal", "Warning"})
+        EXPECT_EQ(reply.body.find(leak), std::string::npos) << what << ": " << reply.body;
+}
+
+TEST_P(Deployed, AbuseAtTheFrontIsRefusedShortlyAndTheListStaysWellFormed) {
+    const uint16_t port = registry_->Port();
+    ASSERT_EQ(RawGet(port, WriteTarget("Honest"), "127.0.2.1").status, 200);
+
+    // Past the request line's cap: nginx refuses it before PHP.
+    const auto big = RawGet(port, WriteTarget("Big") + "&pad=" + std::string(5000, '1'), "127.0.2.2");
+    EXPECT_EQ(big.status, 414);
+    ExpectShortPlainReply(big, "oversize query");
+
+    // Digits that are not plain digits, each from an address of its own.
+    const std::string good = WriteTarget("Odd");
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string target = good;
+        target.replace(target.find(from), from.size(), to);
+        return target;
+    };
+    struct Case {
+        const char* what;
+        std::string target;
+    } const cases[] = {
+        {"code ending in a newline", with("bots=23456", "bots=23456%0A")},
+        {"code ending in a NUL", with("bots=23456", "bots=23456%00")},
+        {"code as an array", with("bots=23456", "bots[]=23456")},
+        {"fullwidth digit in the port", with("port=", "port=%EF%BC%96")},
+        {"sign before the players", with("players=", "players=+")},
+        {"spaces in the name", with("gamename=", "gamename=%20")},
+        {"id with letters", with("id=12345678", "id=1234abcd")},
+    };
+    int from = 1;
+    for (const auto& c : cases) {
+        const std::string address = "127.0.3." + std::to_string(from++);
+        const auto reply = RawGet(port, c.target, address.c_str());
+        EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body;
+        ExpectShortPlainReply(reply, c.what);
+    }
+
+    // One address publishing over and over: a burst goes through, then short refusals.
+    int accepted = 0, limited = 0;
+    for (int i = 0; i < 30; ++i) {
+        const auto reply = RawGet(port, WriteTarget("Flood" + std::to_string(i)), "127.0.4.1");
+        if (reply.status == 200) ++accepted;
+        if (reply.status == 429) {
+            ++limited;
+            EXPECT_EQ(reply.body, "Too many requests, try again later\n");
+        }
+    }
+    EXPECT_GE(accepted, 1);
+    EXPECT_LE(accepted, 10);
+    EXPECT_EQ(accepted + limited, 30);
+
+    // A thousand requests, 32 at a time, one in four malformed.
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (int i = 0; i < 1000; ++i)
+        requests.emplace_back("127.5." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1),
+                              i % 4 == 3 ? with("bots=23456", "bots=2345%0A") : WriteTarget("G" + std::to_string(i)));
+    const auto statuses = test::ManyGets(port, requests, 32);
+    int ok = 0, refused = 0;
+    for (int status : statuses) {
+        if (status == 200) ++ok;
+        if (status == 400) ++refused;
+    }
+    EXPECT_EQ(ok, 750);
+    EXPECT_EQ(refused, 250);
+
+    // Still serving, and the list well formed with every address once.
+    ASSERT_TRUE(ListBecomes([](const std::string& list) {
+        const auto listed = test::ListedAddresses(list);
+        return listed && listed->size() == 752;
+    })) << registry_->ListFile().size();
+    const auto listed = *test::ListedAddresses(RawGet(port, "/zoluforum/zolu/zoludata.txt").body);
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "127.0.4.1"), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "127.0.2.1"), 1);
+}
+
+TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
+    std::string output;
+    ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
+    EXPECT_NE(output.find("already in place"), std::string::npos) << output;
+
+    // The schema as the registry first made it, with a game in it.
+    ASSERT_EQ(registry_->RunPhp(R"php(
+        require getenv('ZOLU_LIB');
+        $pdo = zolu_connect();
+        $pdo->exec('DROP TABLE zolu_meta');
+        $pdo->exec('DROP TABLE zolu_games');
+        $pdo->exec('CREATE TABLE zolu_games (address VARCHAR(15) PRIMARY KEY, port INTEGER NOT NULL,
+            name_hex TEXT NOT NULL, version_hex TEXT NOT NULL, players INTEGER NOT NULL,
+            max_players INTEGER NOT NULL, names_hex TEXT NOT NULL, flags VARCHAR(2) NOT NULL,
+            created DOUBLE PRECISION NOT NULL, updated DOUBLE PRECISION NOT NULL)');
+        $pdo->prepare("INSERT INTO zolu_games VALUES ('192.0.2.7', 20000, :n, :v, 1, 8, :p, '', :t, :t2)")
+            ->execute([':n' => bin2hex('Old'), ':v' => bin2hex('1.09a'), ':p' => bin2hex("Ann\xBF"),
+                ':t' => microtime(true), ':t2' => microtime(true)]);)php"),
+              0);
+    EXPECT_EQ(registry_->Command({"expire"}, {}, &output), 1) << "an old schema is not served: " << output;
+    ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
+    EXPECT_NE(output.find("schema 1 brought to 2"), std::string::npos) << output;
+    ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
+    EXPECT_NE(output.find("already in place"), std::string::npos) << output;
+    ASSERT_EQ(registry_->Command({"expire"}, {}, &output), 0) << output;
+    EXPECT_TRUE(Lists("Old"));
+    ASSERT_EQ(RawGet(registry_->Port(), WriteTarget("New")).status, 200);
+    EXPECT_TRUE(Lists("New"));
+    EXPECT_EQ(test::ListedAddresses(registry_->ListFile()),
+              (std::vector<std::string>{"192.0.2.7", "127.0.0.1"}));
+}
+
+// The database server goes away for a while: publishing fails cleanly, the
+// last good list stays served, and the next refresh after it returns works.
+TEST(DeployedRegistryOutage, APublishFailsCleanlyAndTheLastListStaysServed) {
+    test::EnsureApp();
+    test::PostgresCluster& cluster = test::PostgresCluster::Shared();
+    if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
+        GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
+    ASSERT_TRUE(cluster.Running()) << cluster.Failure();
+    const std::string dsn = cluster.NewDatabase();
+    ASSERT_FALSE(dsn.empty()) << cluster.Failure();
+    test::DeployedRegistry registry(dsn, test::PostgresCluster::kUser);
+    ASSERT_TRUE(registry.Running()) << registry.Failure();
+    const uint16_t port = registry.Port();
+
+    ASSERT_EQ(RawGet(port, WriteTarget("Before")).status, 200);
+    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("Before") != std::string::npos; }, 5s));
+    const std::string lastGood = registry.ListFile();
+
+    ASSERT_TRUE(cluster.Stop());
+    const auto during = RawGet(port, WriteTarget("During", 20001), "127.0.0.2");
+    const bool restarted = cluster.Start();
+    EXPECT_EQ(during.status, 503);
+    EXPECT_EQ(during.body, "The registry is not available\n");
+    const auto served = RawGet(port, "/zoluforum/zolu/zoludata.txt");
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, lastGood);
+    ASSERT_TRUE(restarted) << cluster.Failure();
+
+    // The host's next refresh, on the same worker connections as before.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(RawGet(port, WriteTarget("After", 20001), "127.0.0.2").status, 200) << registry.Logs();
+    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("After") != std::string::npos; }, 5s));
+    EXPECT_EQ(test::ListedAddresses(registry.ListFile()), (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Deployed, testing::Values(Database::SQLite, Database::PostgreSQL),
+                         [](const testing::TestParamInfo<Database>& info) { return NameOf(info.param); });
+
+} // namespace
+} // namespace zolu
