@@ -220,11 +220,26 @@ TEST(BannedKnockers, AreToldAtTheDoorHoldNoSeatAndCostTheOthersNothing) {
 
     // One that stays after being told is closed by the host; no more than two
     // unfinished joins from the address are let in at once.
-    RawPeer stays(w.port, "127.0.0.2"), too(w.port, "127.0.0.2"), third(w.port, "127.0.0.2");
-    ASSERT_TRUE(WaitFor([&] { return third.Closed(); }));
-    EXPECT_FALSE(third.Has("[URBANNED]"));
-    ASSERT_TRUE(stays.Keyed());
-    ASSERT_TRUE(too.Keyed());
+    // The host has seen every earlier knock go.
+    ASSERT_TRUE(WaitFor([&] {
+        for (int16_t s = 1; s < kSeats; ++s)
+            if (w.host->net->Con().GetIPAddressRisk(s) == "127.0.0.2") return false;
+        return true;
+    }));
+    std::vector<std::unique_ptr<RawPeer>> three;
+    for (int i = 0; i < 3; ++i)
+        three.push_back(std::make_unique<RawPeer>(w.port, "127.0.0.2"));
+    const auto closedNow = [&] {
+        return std::count_if(three.begin(), three.end(), [](auto& p) { return p->Closed(); });
+    };
+    ASSERT_TRUE(WaitFor([&] { return closedNow() == 1; }));
+    std::vector<RawPeer*> open;
+    for (auto& p : three)
+        if (!p->Closed()) open.push_back(p.get());
+    ASSERT_EQ(open.size(), 2u);
+    for (RawPeer* p : open)
+        ASSERT_TRUE(p->Keyed());
+    RawPeer& stays = *open.front();
     stays.Send("[GAME-VER]1.09a");
     ASSERT_TRUE(WaitFor([&] { return stays.Has("[URBANNED]"); }));
     // A player from elsewhere still finds a seat meanwhile.
