@@ -10,6 +10,42 @@ namespace zolu {
 
 using proto::Tag;
 
+namespace {
+
+// Hears the table for its observer, except the clearing of the chat and of the
+// history: a player taking its seat back goes on with the conversation and the
+// round it was part of (the host kept them too).
+class KeepingWhatWasShown final : public TableObserver {
+  public:
+    explicit KeepingWhatWasShown(TableObserver& shown) : shown_(shown) {}
+    void TableChanged() override { shown_.TableChanged(); }
+    void PlaySound(std::string_view soundName) override { shown_.PlaySound(soundName); }
+    void AppendChat(std::string_view line) override { shown_.AppendChat(line); }
+    void HistoryCard(CardIndex card, std::string_view who) override { shown_.HistoryCard(card, who); }
+    void HistoryStart(int16_t value, std::string_view text) override { shown_.HistoryStart(value, text); }
+    void ShowTable() override { shown_.ShowTable(); }
+    void StartMusic() override { shown_.StartMusic(); }
+    void RefillKickList() override { shown_.RefillKickList(); }
+    void UpdateOnlineGame() override { shown_.UpdateOnlineGame(); }
+
+  private:
+    TableObserver& shown_;
+};
+
+void StartKeepingWhatWasShown(Table& table) {
+    TableObserver* shown = table.Observer();
+    if (!shown) {
+        table.StartGame();
+        return;
+    }
+    KeepingWhatWasShown keeping(*shown);
+    table.SetObserver(&keeping);
+    table.StartGame();
+    table.SetObserver(shown);
+}
+
+} // namespace
+
 ClientHandler::ClientHandler(Table& table, TableLink& link, ClientUi& ui, ClientTransport& transport)
     : table_(table), link_(link), ui_(ui), transport_(transport) {}
 
@@ -31,7 +67,7 @@ void ClientHandler::AnswerPassword(std::optional<std::string> typed) {
     link_.SendData(proto::WithText(Tag::Password, password), 0);
 }
 
-void ClientHandler::BeginRejoin(std::function<void(bool)> done) {
+void ClientHandler::BeginRejoin(RejoinDone done) {
     rejoinDone_ = std::move(done);
 }
 
@@ -39,11 +75,25 @@ void ClientHandler::EndRejoin() {
     rejoinDone_ = nullptr;
 }
 
-void ClientHandler::FinishRejoin(bool taken) {
+void ClientHandler::FinishRejoin(bool taken, Ending why) {
     // Cleared before the call: the answer may begin another try.
     const auto done = std::move(rejoinDone_);
     rejoinDone_ = nullptr;
-    done(taken);
+    done(taken, why);
+}
+
+void ClientHandler::Farewell(Ending why) {
+    switch (why) {
+    case Ending::SeatGivenUp:
+        Leave("ConnectionError", ClientUi::BoxKind::Refusal, kSeatGivenUp);
+        return;
+    case Ending::Banned:
+        Leave("Banned!", ClientUi::BoxKind::Refusal, kBanned);
+        return;
+    case Ending::HostClosed:
+        Leave("Disconnected", ClientUi::BoxKind::Notice, kHostClosed);
+        return;
+    }
 }
 
 void ClientHandler::ForgetTable() {
@@ -86,13 +136,20 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
             table_.SetRoundInProgress(n != 0);
             link_.SendData(proto::WithText(Tag::RejoinMe, token_), 0);
             return;
+        // The host's reason, when it gave one; a refused token means the
+        // hold is over.
         case Tag::WrngPass:
+            FinishRejoin(false, Ending::SeatGivenUp);
+            return;
         case Tag::UrBanned:
-            FinishRejoin(false);
+            FinishRejoin(false, Ending::Banned);
+            return;
+        case Tag::Leaving:
+            FinishRejoin(false, Ending::HostClosed);
             return;
         case Tag::JoinGame:
             ProcessServerInfo(m.text);
-            table_.StartGame();
+            StartKeepingWhatWasShown(table_);
             FinishRejoin(true);
             return;
         default:
@@ -105,8 +162,9 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
         token_ = m.text;
         return;
     case Tag::Leaving:
-        // The host closes its table: there will be no seat to come back to.
-        ForgetTable();
+        // The host closes its table: there is no seat to come back to, and
+        // the player is told so rather than left to guess at a network fault.
+        Farewell(Ending::HostClosed);
         return;
     case Tag::Password: {
         std::weak_ptr<char> alive = life_;
@@ -120,7 +178,7 @@ void ClientHandler::ProcessClientData(std::string_view ComType, std::string_view
         ui_.ShowMessage(ClientUi::BoxKind::Refusal, "Wrong Passowrd");
         return;
     case Tag::UrBanned:
-        Leave("Banned!", ClientUi::BoxKind::Refusal, "You are banned from this game!");
+        Farewell(Ending::Banned);
         return;
     case Tag::ReqUser:
         table_.SetRoundInProgress(n != 0);

@@ -2,14 +2,15 @@
 
 #include "game/net/GameSession.h"
 #include "game/protocol/Names.h"
-#include "options/KeyFilters.h"
 
 #include <QUrl>
 
 namespace zolu::lobby {
 
+// The host's own cut of a joining player's name: what the lobby keeps is what
+// every table will show.
 std::string ArrivedName(std::string_view text) {
-    return KeepAccepted(text, FilterNameKey);
+    return proto::FilterName(text);
 }
 
 std::string CheckedUserName(std::string_view name) {

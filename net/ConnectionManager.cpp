@@ -81,11 +81,6 @@ uint16_t ConnectionManager::ListeningPort() const {
     return server_.State() == SocketControl::sckListening ? server_.LocalPort() : 0;
 }
 
-bool ConnectionManager::IsBanned(const std::string& address) const {
-    const auto banned = facts_.BanList();
-    return std::find(banned.begin(), banned.end(), address) != banned.end();
-}
-
 int16_t ConnectionManager::FindFreeSpot() const {
     // A held seat's player may come back to a locked or full table; anybody
     // else that knocks then is refused when it gives its name.
@@ -130,11 +125,10 @@ void ConnectionManager::SendNow(const std::string& text) {
 
 void ConnectionManager::OnConnectionRequest(int32_t requestId) {
     // A request we do not accept here is dropped by the socket layer; the
-    // listener itself stays open for the next one.
-    if (IsBanned(server_.RemoteHostIP())) {
-        RefreshListener(false);
-        return;
-    }
+    // listener itself stays open for the next one. A banned address is let in
+    // like anybody: the join tells it so ("[URBANNED]") before it goes, while
+    // the limit below keeps it from holding more than a few unnamed seats.
+    //
     // One address may hold only a few seats while their joins are unfinished;
     // the rest of the table stays open to everybody else.
     if (UnfinishedJoinsFrom(server_.RemoteHostIP()) >= limits_.maxUnfinishedJoinsPerAddress) {
@@ -152,13 +146,6 @@ void ConnectionManager::OnConnectionRequest(int32_t requestId) {
         return;
     }
     BeginSeat(seat);
-    if (IsBanned(seats_[seat].RemoteHostIP())) {
-        seats_[seat].Close();
-        seats_[seat].SetLocalPort(0);
-        seats_[seat].SetRemotePort(0);
-        RefreshListener(false);
-        return;
-    }
     RefreshListener(false);
     SendKey(seat);
     table_.SeatOpened(seat);

@@ -127,7 +127,6 @@ class ConnectionManager {
     void OnConnectionRequest(int32_t requestId);
     void OnListenerFailure();
     void RefreshListener(bool force);
-    bool IsBanned(const std::string& address) const;
     void BeginSeat(int16_t seat);
     void SendKey(int16_t seat);
     void OnSeatData(int16_t seat);

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace zolu {
 
@@ -36,6 +37,13 @@ class SystemTokens final : public TokenSource {
     }
 };
 
+// Boot time counts the time the machine slept: a hold that ran out then is over.
+int64_t BootClockMs() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 } // namespace
 
 std::string MakeGameKey(std::string_view name, RandomSource& random) {
@@ -46,7 +54,8 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
     : settings_(settings), options_(options), random_(parts.random), transport_(std::move(parts.transport)),
       localAddresses_(std::move(parts.localAddresses)),
       systemTokens_(parts.tokens ? nullptr : std::make_unique<SystemTokens>()),
-      quietUi_(parts.ui ? nullptr : std::make_unique<QuietUi>()), ui_(parts.ui ? *parts.ui : *quietUi_) {
+      quietUi_(parts.ui ? nullptr : std::make_unique<QuietUi>()), ui_(parts.ui ? *parts.ui : *quietUi_),
+      clock_(parts.clock ? std::move(parts.clock) : BootClockMs) {
     con_ = MakeManager();
     rejoinBeat_ = parts.timers.MakeTimer();
     rejoinBeat_->SetInterval(1000);
@@ -278,28 +287,39 @@ void GameSession::Connect(const std::string& address, uint16_t port) {
     con_->Connect(address, port);
 }
 
-bool GameSession::BeginRejoin(const std::string& error) {
+ClientHandler::RejoinDone GameSession::RejoinAnswer() {
+    return [this](bool taken, ClientHandler::Ending why) { RejoinEnded(taken, why); };
+}
+
+bool GameSession::BeginRejoin(const std::string&) {
     if (con_->AmIHosting() || !client_->CanRejoin()) return false;
-    rejoinError_ = error;
+    rejoinStart_ = clock_();
+    nextTry_ = rejoinStart_ + kRetryMs;
     rejoinLeft_ = kRejoinMs / 1000;
-    client_->BeginRejoin([this](bool taken) { RejoinEnded(taken); });
+    // Whatever turn was ours passes on at the host while we are away.
+    table_->SetMyTurn(false);
+    client_->BeginRejoin(RejoinAnswer());
     rejoinBeat_->Start();
     if (rejoinView_) rejoinView_->ShowReconnecting(rejoinLeft_);
     return true;
 }
 
+// Counted on the clock, not in beats: a program frozen or asleep for longer
+// than the hold finds it over when it wakes, and says so at once.
 void GameSession::OnRejoinBeat() {
     if (!Reconnecting()) return;
-    --rejoinLeft_;
-    if (rejoinLeft_ <= 0) {
-        RejoinEnded(false);
+    const int64_t now = clock_();
+    const int64_t leftMs = kRejoinMs - (now - rejoinStart_);
+    if (leftMs <= 0) {
+        RejoinEnded(false, ClientHandler::Ending::SeatGivenUp);
         return;
     }
+    rejoinLeft_ = static_cast<int>((leftMs + 999) / 1000);
     if (rejoinView_) rejoinView_->ShowReconnecting(rejoinLeft_);
-    const int elapsedMs = kRejoinMs - rejoinLeft_ * 1000;
     // A try that got through is left to finish its join.
-    if (elapsedMs % kRetryMs == 0 && !con_->LinkUp()) {
-        client_->BeginRejoin([this](bool taken) { RejoinEnded(taken); });
+    if (now >= nextTry_ && !con_->LinkUp()) {
+        nextTry_ = now + kRetryMs;
+        client_->BeginRejoin(RejoinAnswer());
         con_->Connect(address_, port_);
     }
 }
@@ -312,16 +332,11 @@ void GameSession::StopRejoin() {
     if (was && rejoinView_) rejoinView_->ShowReconnecting(-1);
 }
 
-void GameSession::RejoinEnded(bool taken) {
+void GameSession::RejoinEnded(bool taken, ClientHandler::Ending why) {
     StopRejoin();
     if (taken) return;
-    // Given up: the lobby hears of the drop as it would have at once.
-    con_->ResetAll();
-    client_->ForgetTable();
-    const std::string error = std::move(rejoinError_);
-    rejoinError_.clear();
-    if (!error.empty()) Lobby()->ShowError(error);
-    Lobby()->ReturnHere();
+    // Given up: the link goes, the player reads why, then the lobby comes back.
+    client_->Farewell(why);
 }
 
 void GameSession::SayGoodbye() {

@@ -57,6 +57,10 @@ class GameSession final : private ConnectionTable,
         RandomSource* botRandom = nullptr;
         // The host's rejoin tokens; null: the system's cryptographic source.
         TokenSource* tokens = nullptr;
+        // Milliseconds on a clock that runs on while the program is frozen or
+        // the machine sleeps, for how long a dropped client has been away;
+        // unset: the system's boot clock.
+        std::function<int64_t()> clock{};
     };
 
     // A client whose link drops while its table is open tries again every
@@ -193,7 +197,8 @@ class GameSession final : private ConnectionTable,
     // The client's way back after a dropped link.
     bool BeginRejoin(const std::string& error);
     void OnRejoinBeat();
-    void RejoinEnded(bool taken);
+    void RejoinEnded(bool taken, ClientHandler::Ending why);
+    ClientHandler::RejoinDone RejoinAnswer();
     void StopRejoin();
     std::unique_ptr<ConnectionManager> MakeManager();
 
@@ -223,8 +228,10 @@ class GameSession final : private ConnectionTable,
     uint16_t port_ = 0;
     RejoinView* rejoinView_ = nullptr;
     std::unique_ptr<Timer> rejoinBeat_; // one second
-    int rejoinLeft_ = -1;               // seconds; -1: not coming back
-    std::string rejoinError_;           // what the drop said, for when we give up
+    std::function<int64_t()> clock_;
+    int rejoinLeft_ = -1;     // seconds; -1: not coming back
+    int64_t rejoinStart_ = 0; // on clock_: when the link dropped
+    int64_t nextTry_ = 0;     // on clock_
 };
 
 } // namespace zolu

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"ReservedWithDashes", "r-n-8-w", "kaka"},
                     NameCase{"ReservedOnceTheSpacesAreGone", "r n 8 w", "kaka"},
                     NameCase{"WrongOrderKept", "wn8r", "wn8r"}, NameCase{"ThreeOfFourKept", "RN8", "RN8"},
+                    NameCase{"CutWhereTheHostCutsIt", std::string(25, 'x'), std::string(20, 'x')},
                     NameCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 

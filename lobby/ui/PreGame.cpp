@@ -1,6 +1,7 @@
 #include "lobby/ui/PreGame.h"
 
 #include "common/Text1255.h"
+#include "game/protocol/Names.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/ui/LobbyArt.h"
 #include "options/KeyFilters.h"
@@ -135,7 +136,10 @@ void PreGame::BuildControls() {
 
     userName_ = new FilteredLineEdit(this);
     userName_->setObjectName(QStringLiteral("UserNameTXT"));
-    userName_->SetRule(FilterNameKey, 0);
+    // A host keeps no more of a name than this; the field takes no more either.
+    userName_->SetRule(FilterNameKey, static_cast<int>(proto::kMaxNameLength));
+    userName_->SetRefusalTip(QStringLiteral("A name holds up to %1 letters, digits or signs, without spaces.")
+                                 .arg(proto::kMaxNameLength));
     ipText_ = new FilteredLineEdit(this);
     ipText_->setObjectName(QStringLiteral("IPText"));
     ipText_->SetRule(FilterNameKey, 0);

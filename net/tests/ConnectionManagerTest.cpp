@@ -340,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
     Knockers, Admission,
     testing::Values(AdmissionCase{"LowestFirst", {}, false, 1, {}, {1, 2, 3}},
                     AdmissionCase{"BotSeatsNeverGiven", {1, 3}, false, 3, {}, {2, 4}},
-                    AdmissionCase{"BannedTurnedAwayOthersAdmitted", {}, false, 1, {"127.0.0.3"}, {1, -1, 2}},
+                    AdmissionCase{
+                        "BannedAddressIsLeftToTheJoinToTell", {}, false, 1, {"127.0.0.3"}, {1, 2, 3}},
                     AdmissionCase{"Locked", {}, true, 1, {}, {-1, -1}},
                     AdmissionCase{"Full", {}, false, 5, {}, {-1, -1}},
                     AdmissionCase{"EverySeatABot", {1, 2, 3, 4, 5, 6, 7}, false, 1, {}, {-1}}),

@@ -3,9 +3,11 @@
 #include "common/Text1255.h"
 
 #include <QFocusEvent>
+#include <QToolTip>
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 
 namespace zolu {
 namespace {
@@ -18,6 +20,7 @@ class KeyFilterValidator final : public QValidator {
         filter_ = filter;
         maxLength_ = maxLength;
     }
+    void SetRefusalHandler(std::function<void()> refused) { refused_ = std::move(refused); }
 
     // `pos` is the cursor after the edit, so what just came in ends there.
     State validate(QString& input, int& pos) const override {
@@ -37,8 +40,10 @@ class KeyFilterValidator final : public QValidator {
             newPos -= static_cast<int>(cut);
             kept.truncate(maxLength_);
         }
+        const bool refused = kept.size() != input.size();
         input = kept;
         pos = newPos;
+        if (refused && refused_) refused_();
         return Acceptable;
     }
 
@@ -52,6 +57,7 @@ class KeyFilterValidator final : public QValidator {
 
     KeyFilter filter_ = nullptr;
     int maxLength_ = 0;
+    std::function<void()> refused_;
 };
 
 } // namespace
@@ -60,9 +66,20 @@ FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void FilteredLineEdit::SetRule(KeyFilter filter, int maxLength) {
     auto* guard = findChild<KeyFilterValidator*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!guard) guard = new KeyFilterValidator(this);
+    if (!guard) {
+        guard = new KeyFilterValidator(this);
+        guard->SetRefusalHandler([this] { OnRefused(); });
+    }
     guard->SetRule(filter, maxLength);
     setValidator(guard);
+}
+
+void FilteredLineEdit::OnRefused() {
+    emit Refused();
+    // Only someone typing or pasting here wants to know; text set from a
+    // file is cut quietly.
+    if (!refusalTip_.isEmpty() && hasFocus())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), refusalTip_, this, QRect(), 4000);
 }
 
 void FilteredLineEdit::SetMaskedWhenIdle(bool masked) {

@@ -24,17 +24,25 @@ class FilteredLineEdit final : public QLineEdit {
     // sees it.)
     void SetRule(KeyFilter filter, int maxLength);
     void SetMaskedWhenIdle(bool masked);
+    // Said in a tip under the field while the player types and a character
+    // is refused or does not fit; empty: refused characters go without a word.
+    void SetRefusalTip(const QString& tip) { refusalTip_ = tip; }
 
   signals:
     // The field lost the keyboard focus.
     void Left();
+    // Something that came in was left out: refused by the filter or beyond the length.
+    void Refused();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void OnRefused();
+
     bool masked_ = false;
+    QString refusalTip_;
 };
 
 } // namespace zolu

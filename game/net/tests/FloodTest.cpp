@@ -7,6 +7,11 @@ namespace {
 
 using proto::Tag;
 
+bool Said(const Program& p, const std::string& line) {
+    const auto& chat = p.observer.chat;
+    return std::find(chat.begin(), chat.end(), line) != chat.end();
+}
+
 struct Flood {
     const char* what;
     std::string text;
@@ -165,6 +170,90 @@ TEST(IdleKnockers, TenFromOneAddressLeaveASeatForAPlayerFromAnother) {
     EXPECT_EQ(cleo.table().MySeat(), 3);
     EXPECT_EQ(w.host->net->Con().GetIPAddress(3), "127.0.0.3");
     EXPECT_EQ(closed(), 8) << "the two unfinished joins keep their seats until their deadline";
+}
+
+// A banned address hears why at the door ("[URBANNED]", then the close), as a
+// name-less knocker: it takes no seat at the table, and however often it
+// comes back the players go on without waiting for it.
+TEST(BannedKnockers, AreToldAtTheDoorHoldNoSeatAndCostTheOthersNothing) {
+    World w;
+    Program& ann = w.AddClient("Ann", 1);
+    ASSERT_TRUE(w.Joined(ann));
+    Program& ben = w.AddClient("Ben", 2);
+    ASSERT_TRUE(w.Joined(ben));
+    w.host->options.Bans.AddBannedIP("127.0.0.2");
+    Table& h = w.host->table();
+    const auto seated = [&] {
+        int n = 0;
+        for (int16_t s = 1; s < kSeats; ++s)
+            n += !h.GetConName(s).empty();
+        return n;
+    };
+
+    // The program itself: the sound, the words, and back to the lobby.
+    w.clients.push_back(std::make_unique<Program>("Eve", 5, GameSettings{}, "127.0.0.2"));
+    Program& eve = *w.clients.back();
+    eve.net->Connect(kLoopback, w.port);
+    ASSERT_TRUE(WaitFor([&] { return eve.ui.Left(); }));
+    EXPECT_EQ(std::count(eve.ui.log.begin(), eve.ui.log.end(), "box You are banned from this game!"), 1);
+    EXPECT_TRUE(eve.observer.Heard("Banned!"));
+    EXPECT_FALSE(eve.observer.shown);
+    EXPECT_EQ(seated(), 2);
+
+    // Ten tries in a row, each told and closed, while Ann talks to Ben.
+    for (int i = 0; i < 10; ++i) {
+        RawPeer knock(w.port, "127.0.0.2");
+        ASSERT_TRUE(knock.Keyed()) << i;
+        knock.Send("[GAME-VER]1.09a");
+        ASSERT_TRUE(WaitFor([&] { return knock.Has("[URBANNED]"); })) << i;
+        EXPECT_FALSE(knock.Has("[REQ-USER]")) << i;
+        const std::string line = "line " + std::to_string(i);
+        ann.net->Link().SendData(proto::WithText(Tag::UGotMail, line), 0);
+        ASSERT_TRUE(WaitFor([&] { return Said(ben, "Ann: " + line); })) << i;
+        w.host->clock.Advance(HostHandler::kJoinWatchMs); // a second for the chat's pace
+        EXPECT_EQ(seated(), 2) << i;
+        knock.Abort();
+    }
+    EXPECT_EQ(std::count_if(w.trail.lines.begin(), w.trail.lines.end(),
+                            [](const std::string& l) { return l.find("banned") != std::string::npos; }),
+              11);
+
+    // One that stays after being told is closed by the host; no more than two
+    // unfinished joins from the address are let in at once.
+    // The host has seen every earlier knock go.
+    ASSERT_TRUE(WaitFor([&] {
+        for (int16_t s = 1; s < kSeats; ++s)
+            if (w.host->net->Con().GetIPAddressRisk(s) == "127.0.0.2") return false;
+        return true;
+    }));
+    std::vector<std::unique_ptr<RawPeer>> three;
+    for (int i = 0; i < 3; ++i)
+        three.push_back(std::make_unique<RawPeer>(w.port, "127.0.0.2"));
+    const auto closedNow = [&] {
+        return std::count_if(three.begin(), three.end(), [](auto& p) { return p->Closed(); });
+    };
+    ASSERT_TRUE(WaitFor([&] { return closedNow() == 1; }));
+    std::vector<RawPeer*> open;
+    for (auto& p : three)
+        if (!p->Closed()) open.push_back(p.get());
+    ASSERT_EQ(open.size(), 2u);
+    for (RawPeer* p : open)
+        ASSERT_TRUE(p->Keyed());
+    RawPeer& stays = *open.front();
+    stays.Send("[GAME-VER]1.09a");
+    ASSERT_TRUE(WaitFor([&] { return stays.Has("[URBANNED]"); }));
+    // A player from elsewhere still finds a seat meanwhile.
+    w.clients.push_back(std::make_unique<Program>("Cleo", 7, GameSettings{}, "127.0.0.3"));
+    Program& cleo = *w.clients.back();
+    cleo.net->Connect(kLoopback, w.port);
+    ASSERT_TRUE(w.Joined(cleo));
+    w.host->clock.Advance(HostHandler::kKickDelayMs);
+    EXPECT_TRUE(WaitFor([&] { return stays.Closed(); }));
+    EXPECT_EQ(seated(), 3);
+    for (int16_t s = 1; s < kSeats; ++s)
+        EXPECT_EQ(h.GetConName(s).find("Eve"), std::string::npos) << s;
+    EXPECT_FALSE(ann.ui.Left());
+    EXPECT_FALSE(ben.ui.Left());
 }
 
 } // namespace

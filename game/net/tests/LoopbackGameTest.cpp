@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedJoin,
                                                    [](World& w, GameSettings&, Program*&) {
                                                        w.host->options.Bans.AddBannedIP(kLoopback);
                                                    },
-                                                   "return", false},
+                                                   "box You are banned from this game!", false},
                                            Refusal{"full table",
                                                    [](World& w, GameSettings&, Program*& first) {
                                                        w.host->settings.MaxPlayers = 2;

@@ -58,6 +58,7 @@ class Observer : public testing_support::RecordingObserver {
   public:
     bool shown = false;
     void ShowTable() override { shown = true; }
+    void ClearChat() override { chat.clear(); }
 };
 
 // Rejoin tokens a test can predict: "token-1", "token-2", ...
@@ -79,6 +80,9 @@ struct Program {
     Observer observer;
     CountingTokens tokens;
     std::string name;
+    // Time the program spent frozen (or its machine asleep): it passed on the
+    // session's clock while no timer of the program ran.
+    int64_t asleepMs = 0;
     std::unique_ptr<GameSession> net;
 
     explicit Program(const std::string& playerName, uint64_t seed, GameSettings s = {},
@@ -89,8 +93,12 @@ struct Program {
         config.localAddress = QHostAddress(QString::fromLatin1(from));
         net = std::make_unique<GameSession>(
             settings, options,
-            GameSession::Parts{
-                .timers = clock, .random = random, .transport = config, .ui = &ui, .tokens = &tokens});
+            GameSession::Parts{.timers = clock,
+                               .random = random,
+                               .transport = config,
+                               .ui = &ui,
+                               .tokens = &tokens,
+                               .clock = [this] { return clock.Now() + asleepMs; }});
         table().SetObserver(&observer);
         table().SetPlayerName(name);
     }

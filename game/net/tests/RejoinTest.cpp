@@ -12,6 +12,13 @@ bool Said(const Program& p, const std::string& line) {
 }
 
 const std::string kAnnAway = "Ann lost the connection; the seat is kept for 60 seconds.";
+constexpr std::string_view kSeatGivenUp = ClientHandler::kSeatGivenUp;
+
+// What the reconnect banner was told, in order.
+struct Countdown : RejoinView {
+    std::vector<int> seconds;
+    void ShowReconnecting(int secondsLeft) override { seconds.push_back(secondsLeft); }
+};
 
 // Host, Ann (seat 1, a whole program) and Bob (seat 2, a whole program).
 struct Table3 {
@@ -101,11 +108,119 @@ TEST(Rejoin, HoldEndsAfterSixtySecondsAsADisconnect) {
     EXPECT_TRUE(WaitFor([&] { return Said(*t.bob, "Ann has disconnected."); }));
     EXPECT_TRUE(t.w.trail.Saw("expired 1"));
 
-    // Her program gives up after its own sixty seconds, with the usual text.
+    // Her program gives up after its own sixty seconds at the latest, and says why.
     t.ann->clock.Advance(GameSession::kRejoinMs);
     ASSERT_TRUE(WaitFor([&] { return t.ann->ui.Left(); }));
     EXPECT_FALSE(t.ann->net->Reconnecting());
-    EXPECT_TRUE(t.ann->ui.Saw("error Connection Error"));
+    EXPECT_EQ(std::count(t.ann->ui.log.begin(), t.ann->ui.log.end(), "box " + std::string(kSeatGivenUp)), 1);
+    EXPECT_FALSE(t.ann->ui.Saw("error Connection Error"));
+    EXPECT_TRUE(t.ann->observer.Heard("ConnectionError"));
+}
+
+// A program frozen (or a laptop asleep) through the whole hold wakes to one
+// beat of its timers; the hold it began before is over by its clock, so it
+// says so at once instead of counting down again.
+TEST(Rejoin, HoldThatRanOutWhileFrozenIsToldAtOnceWithoutASecondCountdown) {
+    Table3 t;
+    ASSERT_TRUE(t.host().Deal());
+    ASSERT_TRUE(
+        WaitFor([&] { return t.ann->table().RoundInProgress() && t.bob->table().RoundInProgress(); }));
+    // Her turn, so that the turn sign is lit when the link drops.
+    for (int i = 0; i < 200 && t.host().CurrentSeat() != 1 && t.host().RoundInProgress(); ++i)
+        ASSERT_TRUE(t.w.Step());
+    ASSERT_EQ(t.host().CurrentSeat(), 1);
+    ASSERT_TRUE(WaitFor([&] { return t.ann->table().MyTurn(); }));
+    ASSERT_TRUE(t.ann->table().View().yourTurnLit);
+
+    Countdown shown;
+    t.ann->net->SetRejoinView(&shown);
+    t.CutAnn();
+    if (HasFatalFailure()) return;
+    // The sign goes with the link.
+    EXPECT_FALSE(t.ann->table().MyTurn());
+    EXPECT_FALSE(t.ann->table().View().yourTurnLit);
+    EXPECT_EQ(shown.seconds, (std::vector<int>{60}));
+
+    // Frozen: the host's hold runs out, Ann's clock moves on, her timers do not.
+    t.w.host->clock.Advance(HostHandler::kHoldMs);
+    ASSERT_EQ(t.keeper().Holder(1), SeatHolder::Nobody);
+    t.ann->asleepMs = HostHandler::kHoldMs + 15000;
+    t.ann->clock.Advance(1000); // awake: one beat
+    ASSERT_TRUE(WaitFor([&] { return t.ann->ui.Left(); }));
+    Settle();
+    EXPECT_FALSE(t.ann->net->Reconnecting());
+    EXPECT_EQ(shown.seconds, (std::vector<int>{60, -1})) << "no second countdown";
+    EXPECT_EQ(std::count(t.ann->ui.log.begin(), t.ann->ui.log.end(), "box " + std::string(kSeatGivenUp)), 1);
+    EXPECT_EQ(std::count(t.ann->ui.log.begin(), t.ann->ui.log.end(), "return"), 1);
+    EXPECT_FALSE(t.ann->ui.Saw("error Connection Error"));
+    // Nothing tries again afterwards.
+    t.ann->clock.Advance(GameSession::kRejoinMs);
+    Settle();
+    EXPECT_EQ(shown.seconds.size(), 2u);
+    EXPECT_EQ(std::count(t.ann->ui.log.begin(), t.ann->ui.log.end(), "return"), 1);
+}
+
+// Frozen for less than the hold: the countdown goes on from where the clock
+// says, and the return still works.
+TEST(Rejoin, ShortFreezeCountsOnFromTheClockAndComesBack) {
+    Table3 t;
+    Countdown shown;
+    t.ann->net->SetRejoinView(&shown);
+    t.CutAnn();
+    if (HasFatalFailure()) return;
+    t.ann->asleepMs = 40000;
+    t.ann->clock.Advance(1000);
+    ASSERT_GE(shown.seconds.size(), 2u);
+    EXPECT_EQ(shown.seconds[1], 19);
+    ASSERT_TRUE(WaitFor([&] { return !t.ann->net->Reconnecting(); }));
+    EXPECT_TRUE(WaitFor([&] { return t.keeper().Holder(1) == SeatHolder::Player; }));
+    EXPECT_FALSE(t.ann->ui.Left());
+}
+
+// The host closing its table is no network fault: every guest reads why, once,
+// and is back in the lobby without trying to come back.
+TEST(HostClosing, TellsEachGuestOnceThenTheLobby) {
+    Table3 t;
+    t.w.host->net->ResetTransport();
+    for (Program* guest : {t.ann, t.bob}) {
+        SCOPED_TRACE(guest->name);
+        ASSERT_TRUE(WaitFor([&] { return guest->ui.Left(); }));
+    }
+    // Time for a second word, a close event or a try to come back to show up.
+    Settle(200);
+    for (Program* guest : {t.ann, t.bob}) {
+        SCOPED_TRACE(guest->name);
+        guest->clock.Advance(GameSession::kRetryMs);
+        Settle();
+        const auto& log = guest->ui.log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "box " + std::string(ClientHandler::kHostClosed)), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "return"), 1);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.rfind("error", 0) == 0; }),
+                  0);
+        EXPECT_FALSE(guest->net->Reconnecting());
+        EXPECT_TRUE(guest->observer.Heard("Disconnected"));
+    }
+}
+
+// The conversation the player took part in is still there after the return.
+TEST(Rejoin, KeepsTheClientsChat) {
+    Table3 t;
+    t.w.host->net->Host().ProcessServerData(2, "[UGOTMAIL]", "hello Ann");
+    ASSERT_TRUE(WaitFor([&] { return Said(*t.ann, "Bob: hello Ann"); }));
+    const std::vector<std::string> before = t.ann->observer.chat;
+
+    t.CutAnn();
+    if (HasFatalFailure()) return;
+    t.ann->clock.Advance(GameSession::kRetryMs);
+    ASSERT_TRUE(WaitFor([&] { return !t.ann->net->Reconnecting(); }));
+    ASSERT_TRUE(WaitFor([&] { return t.keeper().Holder(1) == SeatHolder::Player; }));
+    ASSERT_TRUE(WaitFor([&] { return Said(*t.bob, "Ann is back."); }));
+    // Her own lines are all still there, in order, before anything new.
+    const auto& after = t.ann->observer.chat;
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    EXPECT_TRUE(Said(*t.ann, "Bob: hello Ann"));
 }
 
 TEST(Rejoin, LeaveNoticeFreesTheSeatAtOnce) {

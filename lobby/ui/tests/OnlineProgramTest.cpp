@@ -375,10 +375,15 @@ TEST(OptionsOverTheGame, ABanSurvivesTheNextRunAndTurnsThePlayerAway) {
     EXPECT_EQ(host.program->Online().Controller().BanEntries(), std::vector<std::string>{kLoopback});
     host.Host();
     guest.Join(host);
-    EXPECT_TRUE(WaitFor([&] { return guest.Lobby().ConnectionStatus()->text() == "Disconnected"; }));
-    EXPECT_FALSE(guest.AtTable());
+    // Told, not just dropped: the box first, then the idle lobby.
+    EXPECT_TRUE(WaitFor([&] {
+        const auto open = testing_lobby::OpenMessages(guest.Lobby());
+        return std::find(open.begin(), open.end(), "You are banned from this game!") != open.end();
+    }));
     EXPECT_TRUE(host.GetTable().GetConName(1).empty());
     testing_lobby::CloseMessages(guest.Lobby());
+    EXPECT_TRUE(WaitFor([&] { return guest.Lobby().ConnectionStatus()->text() == "Disconnected"; }));
+    EXPECT_FALSE(guest.AtTable());
 }
 
 } // namespace

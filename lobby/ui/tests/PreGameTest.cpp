@@ -1,3 +1,4 @@
+#include "game/protocol/Names.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "registry/ui/SearchPanel.h"
 
@@ -106,6 +107,49 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ConfigsReservedAfterFiltering", Arrival::FromConfigs, "r n 8 w", "", "kaka", true, false},
         NameCase{"ConfigsEmpty", Arrival::FromConfigs, "", "10.0.0.5", "", false, false}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// The name field takes what a host keeps of a name, no more, and says so when
+// it leaves something out.
+TEST(NameField, KeepsWhatTheHostKeepsAndSaysWhenItRefuses) {
+    const std::string hebrew20 =
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3";
+    struct Case {
+        const char* name;
+        std::string text; // Windows-1255
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Latin19", std::string(19, 'a'), false},
+        {"Latin20", std::string(20, 'b'), false},
+        {"Latin21", std::string(21, 'c'), true},
+        {"Hebrew19", hebrew20.substr(0, 19), false},
+        {"Hebrew20", hebrew20, false},
+        {"Hebrew21", hebrew20 + "\xF4", true},
+        {"MixedWithSpaceUnder20", "Dana \xE3\xF0\xE4", true},
+        {"SpacesPastTheLimit", "Dana Cohen Levi Mizrahi", true},
+    };
+    ASSERT_EQ(hebrew20.size(), proto::kMaxNameLength);
+    for (const Case& c : cases) {
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (typed ? " typed" : " pasted"));
+            LobbyCopy copy;
+            FilteredLineEdit* field = copy.lobby->UserNameTXT();
+            field->clear();
+            int refusals = 0;
+            QObject::connect(field, &FilteredLineEdit::Refused, [&] { ++refusals; });
+            if (typed) {
+                Type(field, FromWire(c.text));
+            } else {
+                QApplication::clipboard()->setText(FromWire(c.text));
+                field->paste();
+            }
+            // What the host would make of the same text, before any suffix.
+            EXPECT_EQ(ToWire(field->text()), proto::CleanName(c.text));
+            EXPECT_LE(field->text().size(), static_cast<qsizetype>(proto::kMaxNameLength));
+            EXPECT_EQ(refusals > 0, c.refused);
+        }
+    }
+}
 
 TEST(AddressField, SpaceKeyDoesNothingAndConnectFollowsBothFields) {
     LobbyCopy copy;

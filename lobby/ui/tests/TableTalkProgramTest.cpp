@@ -141,9 +141,14 @@ TEST(TableTalkProgram, ChatCrossesBothWaysAndAKickWithBanSendsTheGuestHomeForGoo
     EXPECT_TRUE(WaitFor([&] { return host.GetTable().GetConName(1).empty(); }));
     EXPECT_TRUE(host.program->Config().Options.Bans.Contains(kLoopback));
 
-    // The same address is turned away at the door on its next try.
+    // The same address is told at the door on its next try, and goes.
     lobby.ConnectCMDClick();
     EXPECT_EQ(guest.Status(), PreGame::kConnecting);
+    EXPECT_TRUE(WaitFor([&] {
+        const auto open = OpenMessages(lobby);
+        return std::find(open.begin(), open.end(), "You are banned from this game!") != open.end();
+    }));
+    CloseMessages(lobby);
     EXPECT_TRUE(WaitFor([&] { return guest.Status() == PreGame::kDisconnected; })) << guest.Status();
     EXPECT_TRUE(host.GetTable().GetConName(1).empty());
     EXPECT_FALSE(guest.Window().isVisible());
