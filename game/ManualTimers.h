@@ -21,6 +21,7 @@ class ManualTimers final : public TimerSource {
     std::unique_ptr<Timer> MakeTimer() override;
 
     int64_t Now() const { return now_; }
+    int64_t NowMs() const override { return now_; }
     void Advance(int64_t milliseconds);
     // Milliseconds until the next timer fires, or -1 when none is running.
     int64_t UntilNext() const;

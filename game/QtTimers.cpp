@@ -1,5 +1,7 @@
 #include "game/QtTimers.h"
 
+#include <ctime>
+
 #include <QTimer>
 
 namespace zolu {
@@ -28,6 +30,12 @@ class QtTimer final : public Timer {
 
 std::unique_ptr<Timer> QtTimers::MakeTimer() {
     return std::make_unique<QtTimer>();
+}
+
+int64_t QtTimers::NowMs() const {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 } // namespace zolu

@@ -8,6 +8,7 @@ namespace zolu {
 class QtTimers final : public TimerSource {
   public:
     std::unique_ptr<Timer> MakeTimer() override;
+    int64_t NowMs() const override; // the boot clock, which counts sleep
 };
 
 } // namespace zolu

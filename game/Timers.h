@@ -25,6 +25,9 @@ class TimerSource {
   public:
     virtual ~TimerSource() = default;
     virtual std::unique_ptr<Timer> MakeTimer() = 0;
+    // Milliseconds on a clock that runs on while the program is frozen or the
+    // machine sleeps: how long something has really lasted.
+    virtual int64_t NowMs() const = 0;
 };
 
 } // namespace zolu

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 
 namespace zolu {
 
@@ -37,13 +36,6 @@ class SystemTokens final : public TokenSource {
     }
 };
 
-// Boot time counts the time the machine slept: a hold that ran out then is over.
-int64_t BootClockMs() {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 } // namespace
 
 std::string MakeGameKey(std::string_view name, RandomSource& random) {
@@ -55,7 +47,7 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
       localAddresses_(std::move(parts.localAddresses)),
       systemTokens_(parts.tokens ? nullptr : std::make_unique<SystemTokens>()),
       quietUi_(parts.ui ? nullptr : std::make_unique<QuietUi>()), ui_(parts.ui ? *parts.ui : *quietUi_),
-      clock_(parts.clock ? std::move(parts.clock) : BootClockMs) {
+      clock_(parts.clock ? std::move(parts.clock) : [&timers = parts.timers] { return timers.NowMs(); }) {
     con_ = MakeManager();
     rejoinBeat_ = parts.timers.MakeTimer();
     rejoinBeat_->SetInterval(1000);

@@ -59,7 +59,7 @@ class GameSession final : private ConnectionTable,
         TokenSource* tokens = nullptr;
         // Milliseconds on a clock that runs on while the program is frozen or
         // the machine sleeps, for how long a dropped client has been away;
-        // unset: the system's boot clock.
+        // unset: the timers' own clock.
         std::function<int64_t()> clock{};
     };
 

@@ -7,7 +7,8 @@
 //
 // Checked throughout: a newcomer gets exactly the seat the admission rules
 // give (never a held seat, a bot's seat, an open connection's seat, or a
-// seat for an address over its join limit or banned); every opened seat is
+// seat for an address over its join limit; a banned address is seated like
+// any other, for the table to tell it why it goes); every opened seat is
 // announced once and closed once; each message reaches the table with the
 // seat it came from. Honest peers' frames reach the table whole and in order,
 // and every frame the host accepted for a peer that reads reaches it in order
@@ -40,7 +41,8 @@ using zolu::fuzz::FuzzInput;
 namespace {
 
 const char* const kHostAddress = "127.0.0.1";
-// Peers knock from these; the last one is on the ban list.
+// Peers knock from these; the last one is on the ban list, which the table,
+// not the transport, answers.
 constexpr std::array<const char*, 4> kPeerAddresses = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.9"};
 const std::string kGameKey = "Fuzz\xE0\xE1"
                              "4821";
@@ -213,7 +215,6 @@ struct World {
 
     // The seat the admission rules give a knocker from this address; -1: none.
     int ExpectedSeat(const std::string& address) const {
-        if (address == kPeerAddresses.back()) return -1;
         int unfinished = 0;
         for (const auto& p : peers)
             if (p->seat > 0 && p->address == address && !table.admitted[p->seat]) ++unfinished;

@@ -152,6 +152,13 @@ TEST_F(OnlineProgram, APublishedGameIsFoundJoinedByDoubleClickAndGoneOnceTheHost
 
     // The host goes back to its lobby: the game is withdrawn, the guest sent home.
     host.program->TableWindow()->close();
+    // The guest reads why, on the table it was looking at, before its lobby comes back.
+    QWidget& guestTable = *guest.program->TableWindow();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto open = testing_lobby::OpenMessages(guestTable);
+        return std::find(open.begin(), open.end(), "The host closed the game.") != open.end();
+    }));
+    testing_lobby::CloseMessages(guestTable);
     ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && guest.Lobby().isVisible(); }));
     EXPECT_EQ(php_->ListFile(), "ZOLU");
     EXPECT_EQ(guest.Searched(), QStringList{"No games were found"});

@@ -300,9 +300,10 @@ TEST_P(HostingFails, PlayerIsToldAndStaysInTheIdleLobby) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, HostingFails,
-                         testing::Values(HostFailure{"PortTaken", true, 4},
-                                         // 9987 + 10 fits a frame; with the four digits it does not.
-                                         HostFailure{"SecondCallFails", false, 9987}),
+                         // A game key too long for a frame can no longer come from the lobby: its
+                         // name field stops at the length a host keeps (the transport's own tests
+                         // refuse such a key).
+                         testing::Values(HostFailure{"PortTaken", true, 4}),
                          [](const testing::TestParamInfo<HostFailure>& info) {
                              return std::string(info.param.name);
                          });
