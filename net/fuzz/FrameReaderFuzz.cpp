@@ -1,12 +1,12 @@
+#include "common/fuzz/FuzzInput.h"
 #include "net/FrameReader.h"
 #include "net/Framing.h"
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 using namespace zolu;
+using zolu::fuzz::FuzzInput;
 
 namespace {
 
@@ -26,12 +26,12 @@ void CheckState(const FrameReader& reader) {
 
 // Whatever a peer sends, in whatever reads: nothing crashes, every delivered
 // payload is one the length field can announce, and no byte is made up.
-void HostileStream(FuzzedDataProvider& in) {
-    const std::string key = in.ConsumeRandomLengthString(64);
+void HostileStream(FuzzInput& in) {
+    const std::string key = in.Text(64);
     FrameReader reader;
     size_t fed = 0, delivered = 0;
-    while (in.remaining_bytes() > 0) {
-        const std::string read = in.ConsumeRandomLengthString(2048);
+    while (in.Remaining() > 0) {
+        const std::string read = in.Text(2048);
         fed += read.size();
         for (const std::string& payload : reader.Feed(read)) {
             Require(!payload.empty() && payload.size() <= kMaxMessageLength, "payload size");
@@ -46,15 +46,15 @@ void HostileStream(FuzzedDataProvider& in) {
 }
 
 // Well-formed frames arrive exactly as sent, however the stream is cut.
-void HonestStream(FuzzedDataProvider& in) {
-    const std::string key = in.ConsumeRandomLengthString(64);
+void HonestStream(FuzzInput& in) {
+    const std::string key = in.Text(64);
     // Read sizes (1..256) taken in turn; the fuzzer explores how reads fall.
-    std::string cuts = in.ConsumeRandomLengthString(256);
+    std::string cuts = in.Text(256);
     if (cuts.empty()) cuts = "\x03";
     std::vector<std::string> messages;
     std::string stream;
-    while (in.remaining_bytes() > 0 && messages.size() < 64) {
-        std::string message = in.ConsumeRandomLengthString(kMaxMessageLength);
+    while (in.Remaining() > 0 && messages.size() < 64) {
+        std::string message = in.Text(kMaxMessageLength);
         if (message.empty()) break;
         stream += MakeFrame(key, message);
         messages.push_back(std::move(message));
@@ -76,8 +76,8 @@ void HonestStream(FuzzedDataProvider& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool())
+    FuzzInput in(data, size);
+    if (in.Bool())
         HostileStream(in);
     else
         HonestStream(in);

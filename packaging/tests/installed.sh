@@ -86,6 +86,14 @@ verify_unit() { # UNIT PROGRAM: the unit must start PROGRAM
     if command -v systemd-analyze >/dev/null; then
         systemd-analyze verify "$1" || fail "systemd-analyze verify $1"
         echo "-- systemd-analyze verify: passed"
+        # A network daemon fenced in as far as it still runs: exposure under 2.0
+        # (the threshold counts in tenths).
+        local score
+        score=$(systemd-analyze security --offline=true --threshold=19 "$1" 2>&1) ||
+            fail "systemd-analyze security rates $1 2.0 or worse: $(tail -n 25 <<<"$score")"
+        echo "-- systemd-analyze security: $(grep -o 'exposure level for .*' <<<"$score")"
+    else
+        echo "-- systemd-analyze is not installed: the unit's checks are skipped"
     fi
 }
 
