@@ -61,7 +61,7 @@ printf '"ZOLUSKIN=1"\r\n' >"$work/look1/Configs.ini"
 time_to_window() {
     local title=$1
     shift
-    local start end pid line id
+    local start end pid line id cpu=
     local tries=0
     while :; do
         coproc XEV { exec xev -root -event substructure 2>/dev/null; }
@@ -97,6 +97,9 @@ time_to_window() {
         id=${BASH_REMATCH[1]}
         if xwininfo -id "$id" 2>/dev/null | grep -qF "\"$title\""; then
             end=$(date +%s%N)
+            # The program's own processor time up to here (all its threads): on a
+            # loaded machine the wall time mostly measures the others.
+            cpu=$(awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' /proc/$pid/stat 2>/dev/null)
             break
         fi
     done
@@ -104,7 +107,7 @@ time_to_window() {
     wait "$XEV_PID" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo $(((end - start) / 1000000))
+    echo "$(((end - start) / 1000000)) ${cpu:--}"
 }
 
 median() { tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
@@ -116,17 +119,22 @@ start_lobby() {
     local look=$1 cache=$2
     XDG_CACHE_HOME="$cache" time_to_window "ZOLU - Menu" "$work/look$look/ZOLUv2"
 }
+wall() { echo "${1%% *}"; }
+cpu() { echo "${1##* }"; }
 
 printf '%-6s %9s %12s %12s %12s %12s %8s %8s\n' run "empty" "look2 cold" "look2 warm" "look1 cold" "look1 warm" \
     "worst/e" ""
 all_empty= all_2c= all_2w= all_1c= all_1w=
+cpu_empty= cpu_2c= cpu_2w= cpu_1c= cpu_1w=
 for run in $(seq "$runs"); do
-    empty=$(time_to_window "ZOLU empty window" build/bin/bench_empty_window)
-    l2c=$(start_lobby 2 "$work/cache2-$run")
-    l2w=$(start_lobby 2 "$work/cache2-$run")
-    l1c=$(start_lobby 1 "$work/cache1-$run")
-    l1w=$(start_lobby 1 "$work/cache1-$run")
+    e=$(time_to_window "ZOLU empty window" build/bin/bench_empty_window)
+    a=$(start_lobby 2 "$work/cache2-$run")
+    b=$(start_lobby 2 "$work/cache2-$run")
+    c=$(start_lobby 1 "$work/cache1-$run")
+    d=$(start_lobby 1 "$work/cache1-$run")
+    empty=$(wall "$e") l2c=$(wall "$a") l2w=$(wall "$b") l1c=$(wall "$c") l1w=$(wall "$d")
     all_empty+=" $empty" all_2c+=" $l2c" all_2w+=" $l2w" all_1c+=" $l1c" all_1w+=" $l1w"
+    cpu_empty+=" $(cpu "$e")" cpu_2c+=" $(cpu "$a")" cpu_2w+=" $(cpu "$b")" cpu_1c+=" $(cpu "$c")" cpu_1w+=" $(cpu "$d")"
     worst=$(printf '%s\n' "$l2c" "$l2w" "$l1c" "$l1w" | sort -n | tail -1)
     printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms %8s\n' "$run" "$empty" "$l2c" "$l2w" "$l1c" "$l1w" \
         "$(ratio "$worst" "$empty")"
@@ -138,3 +146,11 @@ printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms\n' median "$m_empty" "$m_2c" "$m
 printf 'median / empty: look2 cold %s, look2 warm %s, look1 cold %s, look1 warm %s\n' \
     "$(ratio "$m_2c" "$m_empty")" "$(ratio "$m_2w" "$m_empty")" "$(ratio "$m_1c" "$m_empty")" \
     "$(ratio "$m_1w" "$m_empty")"
+c_empty=$(echo $cpu_empty | median)
+c_2c=$(echo $cpu_2c | median) c_2w=$(echo $cpu_2w | median)
+c_1c=$(echo $cpu_1c | median) c_1w=$(echo $cpu_1w | median)
+printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms   (processor time until shown)\n' "cpu" "$c_empty" "$c_2c" "$c_2w" \
+    "$c_1c" "$c_1w"
+printf 'cpu / empty: look2 cold %s, look2 warm %s, look1 cold %s, look1 warm %s\n' \
+    "$(ratio "$c_2c" "$c_empty")" "$(ratio "$c_2w" "$c_empty")" "$(ratio "$c_1c" "$c_empty")" \
+    "$(ratio "$c_1w" "$c_empty")"
