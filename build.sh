@@ -15,6 +15,7 @@ packages=(
     php-cli php-sqlite3 php-pgsql postgresql
     fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev systemd
+    libminiupnpc-dev libnatpmp-dev
 )
 
 missing=()

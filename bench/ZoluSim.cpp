@@ -8,85 +8,116 @@
 #include "bench/sim/Simulation.h"
 #include "common/Numbers.h"
 
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <climits>
 #include <cstdio>
-#include <string_view>
+#include <optional>
 
 namespace {
 
-void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: zolu_sim [--rounds N] [--bots 2..8] [--seed S]\n"
-        "                [--win-mode 0|1] [--game-mode 0|1] [--start-cards 6..12]\n"
-        "                [--disable-plus-three] [--disable-cards-changer] [--no-checks] [--no-fair-play]\n"
-        "  win mode 0: one winner, 1: one loser; game mode 0: normal, 1: special\n"
-        "  with 8 bots the host's own seat is played too; with fewer the host watches\n"
-        "  --no-fair-play lets the bots' rule breaks through, for the checks to find\n");
+int Refuse(const QString& why) {
+    std::fprintf(stderr, "zolu_sim: %s\nTry 'zolu_sim --help' for the options.\n", qPrintable(why));
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    zolu::sim::SimOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            Usage();
-            return 0;
-        }
-        if (arg == "--disable-plus-three") {
-            o.disablePlusThree = true;
-            continue;
-        }
-        if (arg == "--disable-cards-changer") {
-            o.disableCardsChanger = true;
-            continue;
-        }
-        if (arg == "--no-fair-play") {
-            o.fairPlay = false;
-            continue;
-        }
-        if (arg == "--no-checks") {
-            o.checks = false;
-            continue;
-        }
-        struct Numeric {
-            std::string_view flag;
-            long long lo, hi;
-        };
-        static constexpr Numeric kNumeric[] = {
-            {"--rounds", 1, 1'000'000'000}, {"--bots", 2, 8},      {"--seed", 0, INT64_MAX},
-            {"--win-mode", 0, 1},           {"--game-mode", 0, 1}, {"--start-cards", 6, 12},
-        };
-        const Numeric* which = nullptr;
-        for (const Numeric& n : kNumeric)
-            if (arg == n.flag) which = &n;
-        if (!which) {
-            std::fprintf(stderr, "zolu_sim: unknown option %s\n", argv[i]);
-            Usage();
-            return 2;
-        }
-        const auto value =
-            i + 1 < argc ? zolu::ParseInteger(argv[i + 1], which->lo, which->hi) : std::nullopt;
-        if (!value) {
-            std::fprintf(stderr, "zolu_sim: %s takes a whole number from %lld to %lld\n", argv[i], which->lo,
-                         which->hi);
-            return 2;
-        }
-        ++i;
-        if (arg == "--rounds")
-            o.rounds = *value;
-        else if (arg == "--bots")
-            o.bots = static_cast<int>(*value);
-        else if (arg == "--seed")
-            o.seed = static_cast<uint64_t>(*value);
-        else if (arg == "--win-mode")
-            o.winMode = static_cast<int16_t>(*value);
-        else if (arg == "--game-mode")
-            o.gameMode = static_cast<int16_t>(*value);
-        else
-            o.startCards = static_cast<int16_t>(*value);
+    struct Numeric {
+        QCommandLineOption option;
+        long long lo, hi;
+    };
+    const auto numeric = [](const char* name, const char* valueName, const char* text, long long lo,
+                            long long hi) {
+        return Numeric{QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(text),
+                                          QString::fromLatin1(valueName)),
+                       lo, hi};
+    };
+    const Numeric rounds =
+        numeric("rounds", "N", "Rounds to play, 1 to 1000000000 (default 100).", 1, 1'000'000'000);
+    const Numeric bots = numeric(
+        "bots", "N", "Bots at the table, 2 to 8; with 8 the host's own seat plays too (default 8).", 2, 8);
+    const Numeric seed =
+        numeric("seed", "S", "The seed of the cards' luck, 0 or more (default 1).", 0, INT64_MAX);
+    const Numeric winMode = numeric("win-mode", "M", "0: one winner, 1: one loser (default 0).", 0, 1);
+    const Numeric gameMode = numeric("game-mode", "M", "0: normal, 1: special (default 0).", 0, 1);
+    const Numeric startCards =
+        numeric("start-cards", "N", "Cards dealt to each player, 6 to 12 (default 8).", 6, 12);
+    const QCommandLineOption noPlusThree(QStringLiteral("disable-plus-three"),
+                                         QStringLiteral("No Plus Three cards."));
+    const QCommandLineOption noCardsChanger(QStringLiteral("disable-cards-changer"),
+                                            QStringLiteral("No Cards Changer cards."));
+    const QCommandLineOption noChecks(
+        QStringLiteral("no-checks"),
+        QStringLiteral("Do not watch for broken rules (to measure the bare table)."));
+    const QCommandLineOption noFairPlay(
+        QStringLiteral("no-fair-play"),
+        QStringLiteral("Let the bots' rule breaks through, for the checks to find."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print these options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays rounds of bots only at a host table on a stepped clock and prints one summary line;\n"
+        "exits 1 when a rule was broken or a card lost, 2 for a bad command line."));
+    const Numeric* const numbers[] = {&rounds, &bots, &seed, &winMode, &gameMode, &startCards};
+    for (const Numeric* n : numbers)
+        parser.addOption(n->option);
+    for (const QCommandLineOption* o :
+         {&noPlusThree, &noCardsChanger, &noChecks, &noFairPlay, &help, &version})
+        parser.addOption(*o);
+
+    QStringList args{QStringLiteral("zolu_sim")};
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(args)) return Refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        // The usage line names the program as it is started, wherever it lives.
+        QString text = parser.helpText();
+        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S*")), QStringLiteral("Usage: zolu_sim"));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
     }
+    if (parser.isSet(version)) {
+        std::printf("zolu_sim %s\n", ZOLU_VERSION);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+
+    zolu::sim::SimOptions o;
+    o.disablePlusThree = parser.isSet(noPlusThree);
+    o.disableCardsChanger = parser.isSet(noCardsChanger);
+    o.checks = !parser.isSet(noChecks);
+    o.fairPlay = !parser.isSet(noFairPlay);
+    const auto value = [&](const Numeric& n) -> std::optional<long long> {
+        if (!parser.isSet(n.option)) return std::nullopt;
+        return zolu::ParseInteger(parser.value(n.option).toStdString(), n.lo, n.hi);
+    };
+    for (const Numeric* n : numbers) {
+        if (!parser.isSet(n->option)) continue;
+        const QString name = n->option.names().first();
+        if (parser.values(n->option).size() > 1)
+            return Refuse(QStringLiteral("--%1 given more than once.").arg(name));
+        if (!value(*n))
+            return Refuse(QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'.")
+                              .arg(name)
+                              .arg(n->lo)
+                              .arg(n->hi)
+                              .arg(parser.value(n->option)));
+    }
+    if (const auto v = value(rounds)) o.rounds = *v;
+    if (const auto v = value(bots)) o.bots = static_cast<int>(*v);
+    if (const auto v = value(seed)) o.seed = static_cast<uint64_t>(*v);
+    if (const auto v = value(winMode)) o.winMode = static_cast<int16_t>(*v);
+    if (const auto v = value(gameMode)) o.gameMode = static_cast<int16_t>(*v);
+    if (const auto v = value(startCards)) o.startCards = static_cast<int16_t>(*v);
+
     const zolu::sim::SimResult r = zolu::sim::RunSimulation(o);
     std::printf("%s\n", r.SummaryLine().c_str());
     return r.Violations() > 0 || r.rounds < o.rounds ? 1 : 0;

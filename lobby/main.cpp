@@ -3,27 +3,29 @@
 #include "lobby/ui/ZoluProgram.h"
 #include "net/DefaultKey.h"
 #include "options/AppPaths.h"
+#include "packaging/icon/IconArt.h"
 #include "ui/Messages.h"
 #include "ui/PictureCache.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdint>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    // A server runs the table with no windows at all.
+    // A server runs the table with no windows at all; its command line also
+    // answers --help and --version for the program as a whole.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--dedicated") == 0) return zolu::RunDedicatedHost(argc, argv);
+        for (const char* word : {"--dedicated", "--help", "-h", "--version", "-v"})
+            if (std::strcmp(argv[i], word) == 0) return zolu::RunDedicatedHost(argc, argv);
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ZOLU"));
     // The desktop finds the menu entry, and with it the icon, by these names.
     app.setDesktopFileName(QStringLiteral("org.zolu.ZOLUv2"));
-    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zolu.ZOLUv2")));
+    app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
     // The window pictures painted on the first start are read back on the next.
     zolu::art::UsePictureCache(zolu::art::DefaultPictureCacheFolder(),
                                zolu::art::ProgramPictureStamp(QStringLiteral(ZOLU_VERSION)));

@@ -186,6 +186,7 @@ ConfigFile::Outcome ConfigFile::ApplyRecord(const std::string& key, std::string 
         {"SOUND", model_.Sounds.Sound, ConfigBox::Sound},
         {"SHUFFLE", model_.Sounds.Shuffle, ConfigBox::Shuffle},
         {"REPEAT", model_.Sounds.Repeat, ConfigBox::Repeat},
+        {"OPENPORT", model_.Options.OpenRouterPort, ConfigBox::OpenRouterPort},
     };
     for (const Box& box : boxes) {
         if (key == box.key) {
@@ -240,6 +241,7 @@ std::string ConfigFile::ConfigText() const {
         {"PROXYSENALBED=", Flag(o.ProxyEnabled)},
         {"PROXYSERVER=", o.ProxyServer},
         {"PROXYPORT=", o.ProxyPort},
+        {"OPENPORT=", Flag(o.OpenRouterPort)},
     };
     std::string text;
     for (const auto& [key, value] : settings)

@@ -65,6 +65,13 @@ const char* NameOf(OptionsField field) {
     }
 }
 
+// The game name the dialog offers: the player's, or a neutral one while the
+// player has no name yet (a bare "'s Game" reads as a fault).
+std::string DefaultGameName(std::string_view playerName) {
+    if (playerName.empty()) return "ZOLU Game";
+    return std::string(playerName) + "'s Game";
+}
+
 } // namespace
 
 OptionsFieldRule RuleOf(OptionsField field) {
@@ -112,7 +119,7 @@ void OptionsController::LoadingScreen() {
     startCards_ = std::to_string(settings_.StartCards);
     config_.Options.PortText = std::to_string(target_.GetPort());
     // The opener's player name names the game, whatever the file said.
-    SetText(OptionsField::GameName, config_.Lobby.UserName + "'s Game");
+    SetText(OptionsField::GameName, DefaultGameName(config_.Lobby.UserName));
     maxPlayers_ = std::to_string(settings_.MaxPlayers);
     winMode_ = settings_.WinMode == 0 ? 0 : 1;
     gameMode_ = settings_.GameMode == 0 ? 0 : 1;
@@ -276,6 +283,8 @@ template <class Self> auto& OptionsController::BoxOf(Self& self, OptionsBox box)
         return o.PublishGame;
     case OptionsBox::Proxy:
         return o.ProxyEnabled;
+    case OptionsBox::OpenPort:
+        return o.OpenRouterPort;
     }
     return self.timeoutBox_;
 }

@@ -38,6 +38,7 @@ enum class OptionsBox {
     LockGame,    // LockGameCHK
     Publish,     // PublishGame "Publish Your Game Online"
     Proxy,       // ProxyCHK "Enable Proxy"
+    OpenPort,    // OpenPortCHK "Open the port on my router (UPnP / NAT-PMP)"
 };
 
 // Per field: how many characters it holds (0: no limit) and which key filter

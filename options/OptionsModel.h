@@ -17,6 +17,9 @@ struct OptionsModel {
     std::string Password;           // PasswordTXT
     std::string PortText = "20000"; // PortTXT, as typed
     bool PublishGame = true;        // "Publish Your Game Online"
+    // "Open the port on my router (UPnP / NAT-PMP)"; off unless the player
+    // turned it on, since it talks to the router.
+    bool OpenRouterPort = false;
 
     // Game panel
     bool DisablePlusThree = false;    // Plus3CHK "Disable Plus Three"

@@ -10,8 +10,12 @@
 #include "game/protocol/Names.h"
 #include "net/DefaultKey.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSocketNotifier>
+
+#include "net/router/PortOpener.h"
 
 #include <csignal>
 #include <cstdio>
@@ -114,52 +118,100 @@ class EventPrinter final : public HostEvents, public TableObserver {
 
 } // namespace
 
-std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::string>& args,
-                                                        std::string& error) {
-    DedicatedOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--dedicated") continue;
-        const bool takesValue =
-            a == "--port" || a == "--bots" || a == "--password" || a == "--name" || a == "--autodeal";
-        if (!takesValue) {
-            error = "unknown argument: " + a;
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& v = args[++i];
-        if (a == "--port") {
-            const auto p = ParseInteger(v, 0, 65535);
-            if (!p) {
-                error = "--port takes 0 to 65535";
-                return std::nullopt;
-            }
-            o.port = static_cast<uint16_t>(*p);
-        } else if (a == "--bots") {
-            const auto b = ParseInteger(v, 0, kSeats - 1);
-            if (!b) {
-                error = "--bots takes 0 to 7";
-                return std::nullopt;
-            }
-            o.bots = static_cast<int>(*b);
-        } else if (a == "--autodeal") {
-            const auto d = ParseInteger(v, 3, 600);
-            if (!d) {
-                error = "--autodeal takes 3 to 600 seconds";
-                return std::nullopt;
-            }
-            o.autoDeal = static_cast<int16_t>(*d);
-        } else if (a == "--password") {
-            o.password = v;
-        } else {
-            // The host's name obeys the rules of every player's name.
-            o.name = proto::CleanName(v);
-        }
+DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& args) {
+    const QCommandLineOption dedicated(
+        QStringLiteral("dedicated"),
+        QStringLiteral("Host one table without windows (needed for the others)."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Listen on TCP port N, 0 to 65535 (0: any free one; default 20000)."),
+        QStringLiteral("N"));
+    const QCommandLineOption bots(QStringLiteral("bots"), QStringLiteral("Seat N bots, 0 to 7 (default 0)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("Players must give password P to join (default none)."),
+                                      QStringLiteral("P"));
+    const QCommandLineOption name(QStringLiteral("name"),
+                                  QStringLiteral("The host's name, which names the game (default Server)."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption autoDeal(
+        QStringLiteral("autodeal"),
+        QStringLiteral("Deal SECONDS after a round can start, 3 to 600 (default 5)."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption openPort(
+        QStringLiteral("open-port"),
+        QStringLiteral("Open the port on the home router (UPnP / NAT-PMP) while hosting."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print these options and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and exit."));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "ZOLU: a networked shedding card game. With --dedicated, hosts a table without windows "
+        "and prints one line per event until Ctrl-C or SIGTERM."));
+    for (const QCommandLineOption* o :
+         {&dedicated, &port, &bots, &password, &name, &autoDeal, &openPort, &help, &version})
+        parser.addOption(*o);
+
+    DedicatedCommandLine result;
+    const auto refuse = [&](const QString& why) {
+        result.exitCode = 2;
+        result.err = "ZOLUv2: " + why.toStdString() + "\nTry 'ZOLUv2 --dedicated --help' for the options.\n";
+        return result;
+    };
+    QStringList list{QStringLiteral("ZOLUv2")};
+    for (const std::string& a : args)
+        list << QString::fromLocal8Bit(a.data(), static_cast<qsizetype>(a.size()));
+    if (!parser.parse(list)) return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        // The usage line names the program as it is started, wherever it lives.
+        QString text = parser.helpText();
+        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S*")), QStringLiteral("Usage: ZOLUv2"));
+        result.out = text.toStdString();
+        return result;
     }
-    return o;
+    if (parser.isSet(version)) {
+        result.out = "ZOLUv2 " ZOLU_VERSION " (game version " + GameSettings{}.GameVersion + ")\n";
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+
+    DedicatedOptions o;
+    const auto number = [&](const QCommandLineOption& option, long long lo,
+                            long long hi) -> std::optional<long long> {
+        const QString text = parser.value(option);
+        return ParseInteger(text.toStdString(), lo, hi);
+    };
+    // Each option once: a second value would be quietly ignored otherwise.
+    for (const QCommandLineOption* option : {&port, &bots, &password, &name, &autoDeal})
+        if (parser.values(*option).size() > 1)
+            return refuse(QStringLiteral("--%1 given more than once.").arg(option->names().first()));
+    if (parser.isSet(port)) {
+        const auto p = number(port, 0, 65535);
+        if (!p) return refuse(QStringLiteral("--port takes 0 to 65535, not '%1'.").arg(parser.value(port)));
+        o.port = static_cast<uint16_t>(*p);
+    }
+    if (parser.isSet(bots)) {
+        const auto b = number(bots, 0, kSeats - 1);
+        if (!b) return refuse(QStringLiteral("--bots takes 0 to 7, not '%1'.").arg(parser.value(bots)));
+        o.bots = static_cast<int>(*b);
+    }
+    if (parser.isSet(autoDeal)) {
+        const auto d = number(autoDeal, 3, 600);
+        if (!d)
+            return refuse(
+                QStringLiteral("--autodeal takes 3 to 600 seconds, not '%1'.").arg(parser.value(autoDeal)));
+        o.autoDeal = static_cast<int16_t>(*d);
+    }
+    // Players type theirs in Windows-1255, as names are.
+    if (parser.isSet(password)) o.password = ToWire(parser.value(password));
+    // The host's name obeys the rules of every player's name.
+    if (parser.isSet(name)) o.name = proto::CleanName(ToWire(parser.value(name)));
+    o.openPort = parser.isSet(openPort);
+    result.options = o;
+    return result;
 }
 
 int SeatBots(BotPlayers& bots, int count) {
@@ -171,16 +223,12 @@ int SeatBots(BotPlayers& bots, int count) {
 }
 
 int RunDedicatedHost(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const auto options = ParseDedicatedArguments(args, error);
-    if (!options) {
-        std::fprintf(stderr,
-                     "ZOLUv2: %s\nusage: ZOLUv2 --dedicated [--port N] [--bots N] [--password P] "
-                     "[--name NAME] [--autodeal SECONDS]\n",
-                     error.c_str());
-        return 2;
-    }
+    const DedicatedCommandLine line =
+        ReadDedicatedCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::fputs(line.out.c_str(), stdout);
+    std::fputs(line.err.c_str(), stderr);
+    if (!line.options) return line.exitCode;
+    const auto& options = line.options;
     // Every copy must share one default key, or nobody can join anybody: the
     // same variable and the same refusal as the windowed program.
     const DefaultKeyChoice key = DefaultKeyFromEnvironment();
@@ -228,6 +276,20 @@ int RunDedicatedHost(int argc, char** argv) {
             Line("hosting " + Printable(session.GetTable().GetConName(0)) + " port " +
                  std::to_string(session.ListeningPort()));
             SeatBots(bots, options->bots);
+            // The router is asked on its own thread; what it says is printed here.
+            std::unique_ptr<PortOpener> router;
+            if (options->openPort) {
+                router = std::make_unique<PortOpener>(
+                    RouterSetupFromEnvironment(), timers, [&app](std::function<void()> f) {
+                        QMetaObject::invokeMethod(&app, std::move(f), Qt::QueuedConnection);
+                    });
+                router->SetListener([](const RouterStatus& status) {
+                    if (status.text.empty()) return;
+                    Line("router " + status.text);
+                    if (!status.externalAddress.empty()) Line("internet " + status.externalAddress);
+                });
+                router->Open(session.ListeningPort());
+            }
 
             QSocketNotifier notifier(signalFd, QSocketNotifier::Read);
             QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
@@ -240,6 +302,12 @@ int RunDedicatedHost(int argc, char** argv) {
             // The players are told, so that none waits to come back.
             session.SayGoodbye();
             session.Con().ResetAll();
+            if (router) {
+                router->SetListener(nullptr);
+                router->Close();
+                router->WaitWorker(); // within the router's time limit
+                Line("router port closed");
+            }
         }
         session.GetTable().SetObserver(nullptr);
         session.SetEvents(nullptr);

@@ -15,12 +15,22 @@ struct DedicatedOptions {
     int bots = 0;
     std::string password;
     std::string name = "Server";
-    int16_t autoDeal = 5; // seconds; the dedicated host always deals by itself
+    int16_t autoDeal = 5;  // seconds; the dedicated host always deals by itself
+    bool openPort = false; // --open-port: forward the port on the home router while hosting
 };
 
-// nullopt (and the reason in `error`) when an argument is unknown or out of range.
-std::optional<DedicatedOptions> ParseDedicatedArguments(const std::vector<std::string>& args,
-                                                        std::string& error);
+// What the command line asks for: a table to run with `options`, or else an
+// answer and an exit code (0 for --help and --version, 2 for a bad command
+// line, which `err` names).
+struct DedicatedCommandLine {
+    std::optional<DedicatedOptions> options;
+    int exitCode = 0;
+    std::string out; // for standard output
+    std::string err; // for standard error
+};
+
+// `args` without the program's own name.
+DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& args);
 
 // Seats bots at a hosted table; answers how many found a seat. The bots'
 // side of the table is wired here.

@@ -185,10 +185,11 @@ bool OnlineWiring::UnpublishDone() const {
     return publisher_->UnpublishDone();
 }
 
-void OnlineWiring::ShowCloser(int16_t look, std::function<void()> unloadAll) {
+void OnlineWiring::ShowCloser(int16_t look, std::function<void()> unloadAll, std::function<bool()> alsoDone) {
     if (closer_) return;
-    closer_ = new Closer([this] { return publisher_->UnpublishDone(); }, std::move(unloadAll), nullptr,
-                         setup_.closer, look);
+    closer_ =
+        new Closer([this, alsoDone] { return publisher_->UnpublishDone() && (!alsoDone || alsoDone()); },
+                   std::move(unloadAll), nullptr, setup_.closer, look);
     closer_->show();
 }
 

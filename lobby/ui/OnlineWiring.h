@@ -90,7 +90,8 @@ class OnlineWiring final {
 
     // The lobby's close: the shutdown window shows and, once the pending
     // withdrawal is done (at most 4 seconds), runs `unloadAll` once.
-    void ShowCloser(int16_t look, std::function<void()> unloadAll);
+    // `alsoDone`, when given, is one more thing to wait for (the router).
+    void ShowCloser(int16_t look, std::function<void()> unloadAll, std::function<bool()> alsoDone = nullptr);
     // Unloading steps: the registry client's downloads, the dialog, the shutdown window.
     void UnloadFindGames();
     void UnloadOptions();

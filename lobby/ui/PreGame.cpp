@@ -450,6 +450,7 @@ void PreGame::HostCMDClick() {
     }
     session_.StartHostedGame(name);
     OpenTableWindow();
+    Call(peers_.hostingStarted);
     if (config_.Options.PublishGame) Call(peers_.publishGame);
 }
 
@@ -484,6 +485,7 @@ void PreGame::ReturnHere() {
     // host's only while it still hosts.
     session_.CloseTable();
     if (session_.Con().AmIHosting()) session_.Con().CancelHost();
+    Call(peers_.hostingStopped);
     ResetConnection();
     Call(peers_.stopMusic);
     if (tableWindow_) tableWindow_->HideTable();
@@ -505,6 +507,14 @@ void PreGame::SetVersionText(const std::string& text) {
 
 void PreGame::AddToIPList(const std::string& address) {
     ipList_->addItem(FromWire(address));
+}
+
+void PreGame::ShowRouterStatus(const std::string& text, bool opened, const std::string& internetAddress) {
+    const QString prefix = QStringLiteral("Internet: ");
+    for (int row = ipList_->count() - 1; row >= 0; --row)
+        if (ipList_->item(row)->text().startsWith(prefix)) delete ipList_->takeItem(row);
+    if (!internetAddress.empty()) ipList_->addItem(prefix + FromWire(internetAddress));
+    if (!text.empty()) SetStatus(text.c_str(), opened ? kGreen : kYellow);
 }
 
 void PreGame::SelectFirstIP() {

@@ -44,6 +44,10 @@ struct LobbyPeers {
     // search panel's registry client for the news itself.)
     std::function<void()> publishGame;
     std::function<void()> unPostMe;
+    // Hosting began (the table is open) and ended (back in the lobby): the
+    // router's port follows them.
+    std::function<void()> hostingStarted;
+    std::function<void()> hostingStopped;
     // Search panel: ResetConnection's reset, and ReturnHere's (resting text,
     // message timer stopped, running search cancelled).
     std::function<void()> resetSearchFlags;
@@ -120,6 +124,10 @@ class PreGame : public FramelessWindow, public LobbyLink {
 
     // ---- start-up and Configs.ini ---------------------------------------------------
     void SetVersionText(const std::string& text);
+    // What the router said about the hosted game's port: the status line
+    // takes `text` (nothing while empty), and the address list shows
+    // "Internet: A.B.C.D" while `internetAddress` is not empty.
+    void ShowRouterStatus(const std::string& text, bool opened, const std::string& internetAddress);
     void AddToIPList(const std::string& address);
     void SelectFirstIP();
     // The name or address as Configs.ini gives it; the name passes the same

@@ -183,6 +183,12 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                             .setup = std::move(setup_.online),
                             .seed = static_cast<uint32_t>(setup_.seed ^ 0x0b1e5u),
                             .tableWindow = [this]() -> QWidget* { return mainGame_.data(); }});
+    // The router's answers come back on this thread, and not at all once the program is gone.
+    router_ =
+        std::make_unique<PortOpener>(std::move(setup_.router), *timers_, [this](std::function<void()> f) {
+            QMetaObject::invokeMethod(&context_, std::move(f), Qt::QueuedConnection);
+        });
+    router_->SetListener([this](const RouterStatus& status) { RouterChanged(status); });
     configFile_ = std::make_unique<ConfigFile>(
         settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
         static_cast<ConfigEvents*>(this));
@@ -190,6 +196,8 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 
 ZoluProgram::~ZoluProgram() {
     if (cardsAhead_.valid()) cardsAhead_.wait();
+    router_->SetListener(nullptr);
+    router_.reset();      // takes a mapping still open back
     tableWiring_.reset(); // before the window and the handlers it joins
     session_->SetRejoinView(nullptr);
     tableWindow_ = nullptr;
@@ -268,6 +276,10 @@ void ZoluProgram::LoadLobby() {
     LobbyPeers peers;
     peers.closeProgram = [this] { CloseProgram(); };
     online_->FillPeers(peers);
+    peers.hostingStarted = [this] {
+        if (config_.Options.OpenRouterPort) router_->Open(session_->ListeningPort());
+    };
+    peers.hostingStopped = [this] { router_->Close(); };
     peers.playSound = [this](const std::string& soundName) { PlaySound(soundName); };
     peers.stopMusic = [this] { // on every return to the lobby
         if (tableWiring_) tableWiring_->TableClosed();
@@ -369,9 +381,13 @@ void ZoluProgram::CloseProgram() {
     if (closing_) return;
     closing_ = true;
     configFile_->SaveConfigs(setup_.configPath);
-    // A withdrawal from the registry may still be on its way: the shutdown
-    // window lets it arrive before everything goes.
-    online_->ShowCloser(lobby_ ? lobby_->Look() : settings_.WholeSkin, [this] { UnloadWindows(); });
+    // A withdrawal from the registry, or the router's port being taken back,
+    // may still be on its way: the shutdown window lets them arrive before
+    // everything goes.
+    router_->Close();
+    online_->ShowCloser(
+        lobby_ ? lobby_->Look() : settings_.WholeSkin, [this] { UnloadWindows(); },
+        [this] { return router_->Done(); });
 }
 
 void ZoluProgram::Stop() {
@@ -417,6 +433,17 @@ void ZoluProgram::UnloadWindows() {
         setup_.quit();
     else
         QCoreApplication::quit();
+}
+
+void ZoluProgram::RouterChanged(const RouterStatus& status) {
+    const bool said =
+        status.phase == RouterStatus::Phase::Opened || status.phase == RouterStatus::Phase::Failed;
+    if (lobby_)
+        lobby_->ShowRouterStatus(said ? status.text : std::string(),
+                                 status.phase == RouterStatus::Phase::Opened, status.externalAddress);
+    // The host is at the table by now: its chat tells, once per change.
+    if (said && status.text != routerSaid_) AppendChat(status.text);
+    routerSaid_ = said ? status.text : std::string();
 }
 
 // ---- Configs.ini --------------------------------------------------------------------------

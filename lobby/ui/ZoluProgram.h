@@ -13,6 +13,7 @@
 #include "lobby/ui/StartUp.h"
 #include "lobby/ui/WholeSkin.h"
 #include "net/AddressLookup.h"
+#include "net/router/PortOpener.h"
 #include "options/ConfigFile.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ struct ProgramSetup {
     std::function<void()> quit;               // null: the application quits
     OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
     MediaSink* effects = nullptr;             // null: the real effects player; else outlives the program
+    // The home router, used only while hosting with "Open the port on my router" on.
+    RouterSetup router = RouterSetupFromEnvironment();
 };
 
 // The whole ZOLUv2 program put together: the splash, the lobby and the game
@@ -69,6 +72,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // The game window, once the lobby is built.
     MainGame* TableWindow() const;
     BotPlayers& Bots() { return session_->Bots(); }
+    // The hosted game's port on the home router.
+    PortOpener& Router() { return *router_; }
 
     // The lobby's close button: writes Configs.ini and unloads every window,
     // once, however many times it is asked.
@@ -104,6 +109,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void BuildTableWindow();
     void ConnectLooks();
     void UnloadWindows();
+    void RouterChanged(const RouterStatus& status);
 
     // ConfigEvents
     void UserNameLoaded(std::string& name) override;
@@ -157,6 +163,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // The table window's chat, kicks, spectating, sounds and menus.
     std::unique_ptr<TableWiring> tableWiring_;
     std::unique_ptr<ReconnectBanner> reconnectBanner_;
+    std::unique_ptr<PortOpener> router_;
+    std::string routerSaid_; // the last router news put in the table's chat
 };
 
 } // namespace zolu

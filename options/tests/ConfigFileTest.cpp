@@ -93,6 +93,7 @@ std::map<std::string, std::string> Snapshot(ConfigFile& config, const GameSettin
             {"Port", m.Options.PortText},
             {"Publish", flag(m.Options.PublishGame)},
             {"Proxy", flag(m.Options.ProxyEnabled)},
+            {"OpenPort", flag(m.Options.OpenRouterPort)},
             {"ProxyPort", m.Options.ProxyPort},
             {"Music", flag(m.Sounds.Music)},
             {"Sound", flag(m.Sounds.Sound)},
@@ -167,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         // MUSIC takes only 0 and 1, the other boxes any number
         LoadCase{"\"MUSIC=0\"\r\n\"MUSIC=3\"\r\n", "Music", "0"},
         LoadCase{"\"SOUND=0\"\r\n\"SOUND=3\"\r\n", "Sound", "1"},
+        LoadCase{"\"OPENPORT=1\"\r\n", "OpenPort", "1"}, LoadCase{"\"openport = 0\"\r\n", "OpenPort", "0"},
         LoadCase{"\"PUBLISH=0\"\r\n", "Publish", "0"}, LoadCase{"\"PROXYSENALBED=9\"\r\n", "Proxy", "1"},
         // past 16 bits: the keys that take any number follow their rule, the ranged ones ignore it
         LoadCase{"\"WINMODE=40000\"\r\n", "WinMode", "1"},
@@ -227,9 +229,10 @@ TEST_F(ConfigFileTest, MissingFileGivesTheDefaults) {
     const auto s = Snapshot(config, settings, model);
     EXPECT_TRUE(std::regex_match(s.at("UserName"), std::regex("Rirevi[0-8]{4}"))) << s.at("UserName");
     const std::map<std::string, std::string> expected = {
-        {"MaxPlayers", "8"}, {"StartCards", "8"},  {"TimeOut", "0"},  {"AutoDeal", "0"},  {"WinMode", "0"},
-        {"GameMode", "0"},   {"CurrentSkin", "1"}, {"Look", "2"},     {"IPText", ""},     {"Publish", "1"},
-        {"Music", "1"},      {"Sound", "1"},       {"Port", "20000"}, {"ProxyPort", "0"}, {"Bans", ""}};
+        {"MaxPlayers", "8"}, {"StartCards", "8"}, {"TimeOut", "0"},     {"AutoDeal", "0"},
+        {"WinMode", "0"},    {"GameMode", "0"},   {"CurrentSkin", "1"}, {"Look", "2"},
+        {"IPText", ""},      {"Publish", "1"},    {"OpenPort", "0"},    {"Music", "1"},
+        {"Sound", "1"},      {"Port", "20000"},   {"ProxyPort", "0"},   {"Bans", ""}};
     for (const auto& [field, value] : expected)
         EXPECT_EQ(s.at(field), value) << field;
 }
@@ -293,6 +296,7 @@ void FillWithNonDefaults(GameSettings& s, ConfigModel& m) {
     m.Options.DisableCardsChanger = true;
     m.Sounds = {false, false, true, true};
     m.Options.ProxyEnabled = true;
+    m.Options.OpenRouterPort = true;
     m.Options.ProxyServer = "proxy.local";
     m.Options.ProxyPort = "0080";
     m.Options.Bans.AddBannedIP("1.2.3.4");
@@ -325,21 +329,22 @@ TEST_F(ConfigFileTest, SavesTheRecordsInTheirOrder) {
                                  "\"PROXYSENALBED=1\"\r\n"
                                  "\"PROXYSERVER=proxy.local\"\r\n"
                                  "\"PROXYPORT=0080\"\r\n"
+                                 "\"OPENPORT=1\"\r\n"
                                  "\"[BANLIST]\"\r\n"
                                  "\"1.2.3.4\"\r\n"
                                  "\"10.0.0.1\"\r\n";
     EXPECT_EQ(ReadBytes(Path()), expected);
 }
 
-TEST_F(ConfigFileTest, DefaultsSaveAsTwentyFourRecords) {
+TEST_F(ConfigFileTest, DefaultsSaveAsTwentyFiveRecords) {
     config.SetDefaultConfigs();
     ASSERT_TRUE(config.SaveConfigs(Path()));
     const std::string text = ReadBytes(Path());
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = text.find("\"\r\n", at)) != std::string::npos; at += 3)
         ++lines;
-    EXPECT_EQ(lines, 24u);
-    EXPECT_TRUE(text.ends_with("\"PROXYPORT=0\"\r\n\"[BANLIST]\"\r\n"));
+    EXPECT_EQ(lines, 25u);
+    EXPECT_TRUE(text.ends_with("\"PROXYPORT=0\"\r\n\"OPENPORT=0\"\r\n\"[BANLIST]\"\r\n"));
     EXPECT_TRUE(text.starts_with("\"ZOLUSKIN=1\"\r\n\"USER=Rirevi"));
     EXPECT_NE(text.find("\"WINMODE=1\"\r\n"), std::string::npos);
 }

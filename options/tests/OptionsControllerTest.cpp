@@ -261,6 +261,19 @@ TEST(OptionsDialog, PortAndGameNameGateOK) {
     EXPECT_FALSE(d.options.OKEnabled());
 }
 
+TEST(OptionsDialog, TheOfferedGameNameNeedsAPlayerName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Dana", "Dana's Game"}, {"", "ZOLU Game"}, {"\xe3\xf0\xe4", "\xe3\xf0\xe4's Game"}};
+    for (const auto& [player, offered] : cases) {
+        Dialog d;
+        d.config.Lobby.UserName = player;
+        d.options.Open(OptionsPanel::Game, "Game Options");
+        EXPECT_EQ(d.options.Text(OptionsField::GameName), offered) << player;
+        EXPECT_EQ(d.config.Options.GameName, offered) << player;
+        EXPECT_TRUE(d.options.OKEnabled()) << player;
+    }
+}
+
 TEST(OptionsDialog, OpeningShowsTheStoredValues) {
     Dialog d;
     d.settings.AutoDeal = 10;

@@ -309,6 +309,8 @@ QWidget* Options::BuildConnectionPanel() {
     layout->setSpacing(10);
     layout->addLayout(form);
     layout->addWidget(MakeBox(OptionsBox::Publish, "PublishGame", "Publish Your Game Online", page));
+    layout->addWidget(
+        MakeBox(OptionsBox::OpenPort, "OpenPortCHK", "Open the port on my router (UPnP / NAT-PMP)", page));
     layout->addLayout(buttons);
     layout->addStretch();
     return page;

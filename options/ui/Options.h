@@ -90,7 +90,7 @@ class Options : public FramelessWindow, public OptionsView {
     QStackedWidget* panels_ = nullptr;
     std::array<QWidget*, 4> pages_{};           // by OptionsPanel
     std::array<FilteredLineEdit*, 9> fields_{}; // by OptionsField
-    std::array<QCheckBox*, 8> boxes_{};         // by OptionsBox
+    std::array<QCheckBox*, 9> boxes_{};         // by OptionsBox
     std::array<QRadioButton*, 2> winMode_{};
     std::array<QRadioButton*, 2> gameMode_{};
     QGroupBox* winModeFrame_ = nullptr;

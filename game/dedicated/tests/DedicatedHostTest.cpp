@@ -9,6 +9,7 @@
 #include "net/FrameReader.h"
 #include "net/Framing.h"
 
+#include "net/router/tests/FakeRouters.h"
 #include "net/tests/WaitFor.h"
 
 #include <QCoreApplication>
@@ -77,29 +78,77 @@ int StartHost(QProcess& host, const QProcessEnvironment& env, const QStringList&
 TEST(DedicatedArguments, AreCheckedAndRefusedClearly) {
     struct Case {
         std::vector<std::string> args;
-        bool ok;
+        int exitCode; // with no options: 0 answered, 2 refused
+        bool runs;
+        const char* said; // in the answer or the refusal
     };
     const std::vector<Case> cases = {
-        {{"--dedicated"}, true},
-        {{"--dedicated", "--port", "0", "--bots", "3", "--password", "pw", "--name", "Big Room"}, true},
-        {{"--dedicated", "--port", "70000"}, false},
-        {{"--dedicated", "--bots", "8"}, false},
-        {{"--dedicated", "--autodeal", "1"}, false},
-        {{"--dedicated", "--name"}, false},
-        {{"--dedicated", "--frobnicate"}, false},
+        {{"--dedicated"}, 0, true, ""},
+        {{"--dedicated", "--port", "0", "--bots", "3", "--password", "pw", "--name", "Big Room"},
+         0,
+         true,
+         ""},
+        {{"--dedicated", "--port=7000", "--autodeal", "600"}, 0, true, ""},
+        {{"--dedicated", "--open-port"}, 0, true, ""},
+        {{"--dedicated", "--help"}, 0, false, "--autodeal <SECONDS>"},
+        {{"--dedicated", "-h"}, 0, false, "--password <P>"},
+        {{"--dedicated", "--version"}, 0, false, "ZOLUv2 2.0 (game version 1.09a)"},
+        {{"--dedicated", "--port", "70000"}, 2, false, "--port takes 0 to 65535, not '70000'"},
+        {{"--dedicated", "--bots", "8"}, 2, false, "--bots takes 0 to 7, not '8'"},
+        {{"--dedicated", "--bots", "-1"}, 2, false, "--bots takes 0 to 7"},
+        {{"--dedicated", "--autodeal", "1"}, 2, false, "--autodeal takes 3 to 600"},
+        {{"--dedicated", "--name"}, 2, false, "--name"},
+        {{"--dedicated", "--frobnicate"}, 2, false, "frobnicate"},
+        {{"--dedicated", "stray"}, 2, false, "'stray'"},
+        {{"--dedicated", "--bots", "1", "--bots", "2"}, 2, false, "--bots given more than once"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        const auto o = ParseDedicatedArguments(c.args, error);
-        EXPECT_EQ(o.has_value(), c.ok) << error;
-        EXPECT_EQ(error.empty(), c.ok);
+        std::string line;
+        for (const auto& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        const DedicatedCommandLine r = ReadDedicatedCommandLine(c.args);
+        EXPECT_EQ(r.options.has_value(), c.runs);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+        // Answers go to standard output, refusals to standard error.
+        EXPECT_EQ(r.err.empty(), c.exitCode == 0) << r.err;
     }
-    std::string error;
-    const auto o = ParseDedicatedArguments(cases[1].args, error);
-    ASSERT_TRUE(o);
-    EXPECT_EQ(o->port, 0);
-    EXPECT_EQ(o->bots, 3);
-    EXPECT_EQ(o->name, "BigRoom"); // the name filter drops the space
+    const auto r = ReadDedicatedCommandLine(cases[1].args);
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->port, 0);
+    EXPECT_EQ(r.options->bots, 3);
+    EXPECT_EQ(r.options->password, "pw");
+    EXPECT_EQ(r.options->name, "BigRoom"); // the name filter drops the space
+    EXPECT_EQ(ReadDedicatedCommandLine(cases[2].args).options->port, 7000);
+}
+
+TEST(DedicatedHostProgram, AnswersHelpAndRefusesUnknownOptionsWithExitCodes) {
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--dedicated", "--help"}, 0, "--bots <N>", ""},
+        {{"--help"}, 0, "--dedicated", ""},
+        {{"--version"}, 0, "ZOLUv2 2.0", ""},
+        {{"--dedicated", "--wat"}, 2, "", "Unknown option 'wat'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess program;
+        program.start(QStringLiteral(ZOLU_PROGRAM), c.args);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        const std::string out = program.readAllStandardOutput().toStdString();
+        const std::string err = program.readAllStandardError().toStdString();
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_EQ(err.empty(), c.exitCode == 0) << err;
+    }
 }
 
 TEST(DedicatedHost, PrintsEveryEventAndStopsOnSigterm) {
@@ -194,6 +243,36 @@ TEST(DedicatedHostProgram, UsesTheGroupsDefaultKeyAndMakesItsGameKeyFromItsName)
     ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
     ASSERT_TRUE(host.waitForFinished(5000));
     EXPECT_EQ(host.exitCode(), 0);
+}
+
+TEST(DedicatedHostProgram, OpenPortForwardsThePortWhileHostingAndTakesItBackOnSigterm) {
+    testing_router::FakeIgd router;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOLU_IGD_URL"), QString::fromStdString(router.DescriptionUrl()));
+    env.remove(QStringLiteral("ZOLU_NATPMP_GATEWAY"));
+    env.insert(QStringLiteral("ZOLU_NO_ROUTER_DISCOVERY"), QStringLiteral("1"));
+    QProcess host;
+    std::string out;
+    const int port = StartHost(host, env, {"--open-port"}, out);
+    ASSERT_GT(port, 0) << out;
+    const std::string opened = "router Port " + std::to_string(port) + " opened on the router\n";
+    ASSERT_TRUE(WaitFor([&] {
+        out += host.readAllStandardOutput().toStdString();
+        return out.find("internet 203.0.113.7\n") != std::string::npos;
+    })) << out;
+    EXPECT_NE(out.find(opened), std::string::npos) << out;
+    ASSERT_EQ(router.CallsOf("AddPortMapping").size(), 1u);
+    EXPECT_EQ(router.CallsOf("AddPortMapping")[0].args.at("NewExternalPort"), std::to_string(port));
+
+    ::kill(static_cast<pid_t>(host.processId()), SIGTERM);
+    ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(host.exitCode(), 0);
+    out += host.readAllStandardOutput().toStdString();
+    EXPECT_NE(out.find("router port closed\n"), std::string::npos) << out;
+    const auto deletes = router.CallsOf("DeletePortMapping");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].args.at("NewExternalPort"), std::to_string(port));
+    EXPECT_EQ(host.readAllStandardError().toStdString().find("discovery"), std::string::npos);
 }
 
 TEST(DedicatedHostProgram, RefusesAMalformedDefaultKeyWithTheLobbysMessage) {

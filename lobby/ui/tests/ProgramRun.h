@@ -49,6 +49,16 @@ struct ProgramRun {
         tableClock = timers.get();
         setup.timers = std::move(timers);
         setup.seed = seed;
+        // No test looks for a real router; one that wants a router names its fake.
+        setup.router = RouterSetup{};
+        setup.router.discoverIgd = []() -> std::vector<std::string> {
+            ADD_FAILURE() << "SSDP discovery reached";
+            return {};
+        };
+        setup.router.findGateway = []() -> std::string {
+            ADD_FAILURE() << "default gateway lookup reached";
+            return {};
+        };
         setup.schedule = clock.Schedule();
         setup.quit = [this] {
             ++quits;
