@@ -5,13 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
+# Only what the build and the tests use. The screenshot and start-up scripts
+# want xvfb and x11-utils, the sound makers espeak-ng and sox: they say so.
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config mold
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
     libfluidsynth-dev fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev
     php-cli php-sqlite3 php-pgsql php-fpm nginx postgresql
-    xvfb xauth x11-utils fonts-dejavu-core espeak-ng sox
+    fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev systemd
     libminiupnpc-dev libnatpmp-dev
 )
@@ -25,6 +27,10 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
+    # A throwaway CI machine never reads a manual page: skip rebuilding their index.
+    if [ "${CI:-}" = true ] && dpkg-query -W -f='${Status}' man-db 2>/dev/null | grep -q "install ok installed"; then
+        echo "man-db man-db/auto-update boolean false" | $sudo debconf-set-selections
+    fi
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 

@@ -3,7 +3,9 @@
 # beside an empty Qt window started the same way on the same display. Both
 # are measured from outside: the time from starting the process until the
 # window server reports its window viewable. Runs under Xvfb (a display of its
-# own) unless DISPLAY is set. A benchmark: it prints figures, it asserts nothing.
+# own) unless DISPLAY is set. Each look starts twice: with an empty picture
+# cache and then with the one the first start filled. A benchmark: it prints
+# figures, it asserts nothing.
 #
 #   bash bench/startup-time.sh [runs] [program]
 # runs: 5 unless given; program: another ZOLUv2 to time (an older build, say)
@@ -59,7 +61,7 @@ printf '"ZOLUSKIN=1"\r\n' >"$work/look1/Configs.ini"
 time_to_window() {
     local title=$1
     shift
-    local start end pid line id
+    local start end pid line id cpu=
     local tries=0
     while :; do
         coproc XEV { exec xev -root -event substructure 2>/dev/null; }
@@ -95,6 +97,9 @@ time_to_window() {
         id=${BASH_REMATCH[1]}
         if xwininfo -id "$id" 2>/dev/null | grep -qF "\"$title\""; then
             end=$(date +%s%N)
+            # The program's own processor time up to here (all its threads): on a
+            # loaded machine the wall time mostly measures the others.
+            cpu=$(awk -v tick="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / tick) }' /proc/$pid/stat 2>/dev/null)
             break
         fi
     done
@@ -102,20 +107,50 @@ time_to_window() {
     wait "$XEV_PID" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo $(((end - start) / 1000000))
+    echo "$(((end - start) / 1000000)) ${cpu:--}"
 }
 
 median() { tr ' ' '\n' | grep -E '^[0-9]+$' | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.2f", a / b; else print "-" }'; }
 
-printf '%-6s %14s %18s %18s %10s\n' run "empty window" "lobby (look 2)" "lobby (look 1)" "look 2 / empty"
-all_empty= all_look2= all_look1=
+# Each start of the lobby twice: first with an empty picture cache (cold), then
+# again with what the first start kept there (warm, a second start).
+start_lobby() {
+    local look=$1 cache=$2
+    XDG_CACHE_HOME="$cache" time_to_window "ZOLU - Menu" "$work/look$look/ZOLUv2"
+}
+wall() { echo "${1%% *}"; }
+cpu() { echo "${1##* }"; }
+
+printf '%-6s %9s %12s %12s %12s %12s %8s %8s\n' run "empty" "look2 cold" "look2 warm" "look1 cold" "look1 warm" \
+    "worst/e" ""
+all_empty= all_2c= all_2w= all_1c= all_1w=
+cpu_empty= cpu_2c= cpu_2w= cpu_1c= cpu_1w=
 for run in $(seq "$runs"); do
-    empty=$(time_to_window "ZOLU empty window" build/bin/bench_empty_window)
-    look2=$(time_to_window "ZOLU - Menu" "$work/look2/ZOLUv2")
-    look1=$(time_to_window "ZOLU - Menu" "$work/look1/ZOLUv2")
-    all_empty+=" $empty" all_look2+=" $look2" all_look1+=" $look1"
-    printf '%-6s %11s ms %15s ms %15s ms %10s\n' "$run" "$empty" "$look2" "$look1" "$(ratio "$look2" "$empty")"
+    e=$(time_to_window "ZOLU empty window" build/bin/bench_empty_window)
+    a=$(start_lobby 2 "$work/cache2-$run")
+    b=$(start_lobby 2 "$work/cache2-$run")
+    c=$(start_lobby 1 "$work/cache1-$run")
+    d=$(start_lobby 1 "$work/cache1-$run")
+    empty=$(wall "$e") l2c=$(wall "$a") l2w=$(wall "$b") l1c=$(wall "$c") l1w=$(wall "$d")
+    all_empty+=" $empty" all_2c+=" $l2c" all_2w+=" $l2w" all_1c+=" $l1c" all_1w+=" $l1w"
+    cpu_empty+=" $(cpu "$e")" cpu_2c+=" $(cpu "$a")" cpu_2w+=" $(cpu "$b")" cpu_1c+=" $(cpu "$c")" cpu_1w+=" $(cpu "$d")"
+    worst=$(printf '%s\n' "$l2c" "$l2w" "$l1c" "$l1w" | sort -n | tail -1)
+    printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms %8s\n' "$run" "$empty" "$l2c" "$l2w" "$l1c" "$l1w" \
+        "$(ratio "$worst" "$empty")"
 done
-m_empty=$(echo $all_empty | median) m_look2=$(echo $all_look2 | median) m_look1=$(echo $all_look1 | median)
-printf '%-6s %11s ms %15s ms %15s ms %10s\n' median "$m_empty" "$m_look2" "$m_look1" "$(ratio "$m_look2" "$m_empty")"
+m_empty=$(echo $all_empty | median)
+m_2c=$(echo $all_2c | median) m_2w=$(echo $all_2w | median)
+m_1c=$(echo $all_1c | median) m_1w=$(echo $all_1w | median)
+printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms\n' median "$m_empty" "$m_2c" "$m_2w" "$m_1c" "$m_1w"
+printf 'median / empty: look2 cold %s, look2 warm %s, look1 cold %s, look1 warm %s\n' \
+    "$(ratio "$m_2c" "$m_empty")" "$(ratio "$m_2w" "$m_empty")" "$(ratio "$m_1c" "$m_empty")" \
+    "$(ratio "$m_1w" "$m_empty")"
+c_empty=$(echo $cpu_empty | median)
+c_2c=$(echo $cpu_2c | median) c_2w=$(echo $cpu_2w | median)
+c_1c=$(echo $cpu_1c | median) c_1w=$(echo $cpu_1w | median)
+printf '%-6s %6s ms %9s ms %9s ms %9s ms %9s ms   (processor time until shown)\n' "cpu" "$c_empty" "$c_2c" "$c_2w" \
+    "$c_1c" "$c_1w"
+printf 'cpu / empty: look2 cold %s, look2 warm %s, look1 cold %s, look1 warm %s\n' \
+    "$(ratio "$c_2c" "$c_empty")" "$(ratio "$c_2w" "$c_empty")" "$(ratio "$c_1c" "$c_empty")" \
+    "$(ratio "$c_1w" "$c_empty")"

@@ -5,6 +5,7 @@
 #include "options/AppPaths.h"
 #include "packaging/icon/IconArt.h"
 #include "ui/Messages.h"
+#include "ui/PictureCache.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     // The desktop finds the menu entry, and with it the icon, by these names.
     app.setDesktopFileName(QStringLiteral("org.zolu.ZOLUv2"));
     app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
+    // The window pictures painted on the first start are read back on the next.
+    zolu::art::UsePictureCache(zolu::art::DefaultPictureCacheFolder(),
+                               zolu::art::ProgramPictureStamp(QStringLiteral(ZOLU_VERSION)));
 
     // Every copy must share one default key, or nobody can join anybody: a bad
     // one from the environment stops the program before anything is built.

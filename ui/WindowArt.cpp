@@ -1,5 +1,7 @@
 #include "ui/WindowArt.h"
 
+#include "ui/PictureCache.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -438,7 +440,9 @@ ButtonPictures MinimiseButton(int look) {
             PaintRoundButton(look, Glyph::Minimise, State::Dis)};
 }
 
-QPixmap SplashPicture(int look) {
+namespace {
+
+QImage PaintSplashPicture(int look) {
     if (IsFelt(look)) {
         const QSize size(425, 227);
         QImage img = Canvas(size);
@@ -456,7 +460,7 @@ QPixmap SplashPicture(int look) {
         p.drawText(QRectF(206, 166, 190, 20), Qt::AlignHCenter, QStringLiteral("Loading..."));
         PaintWoodFrame(p, img.rect(), 10);
         p.end();
-        return QPixmap::fromImage(img);
+        return img;
     }
     const QSize size(300, 400);
     QImage img = Canvas(size);
@@ -474,10 +478,10 @@ QPixmap SplashPicture(int look) {
     p.drawText(QRectF(0, 362, 300, 20), Qt::AlignHCenter, QStringLiteral("Loading..."));
     PaintGoldBorder(p, img.rect());
     p.end();
-    return QPixmap::fromImage(img);
+    return img;
 }
 
-QPixmap WindowBackground(int look, QSize size, const QString& title) {
+QImage PaintWindowBackground(int look, QSize size, const QString& title) {
     QImage img = Canvas(size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -523,7 +527,25 @@ QPixmap WindowBackground(int look, QSize size, const QString& title) {
         PaintGoldBorder(p, all);
     }
     p.end();
-    return QPixmap::fromImage(img);
+    return img;
+}
+
+} // namespace
+
+// Both are painted once per build and look, and read back on later starts.
+QPixmap SplashPicture(int look) {
+    const int shown = IsFelt(look) ? 2 : 1;
+    const QSize size = shown == 2 ? QSize(425, 227) : QSize(300, 400);
+    return QPixmap::fromImage(CachedImage(QStringLiteral("splash %1").arg(shown), size,
+                                          [shown] { return PaintSplashPicture(shown); }));
+}
+
+QPixmap WindowBackground(int look, QSize size, const QString& title) {
+    const int shown = IsFelt(look) ? 2 : 1;
+    const QString key =
+        QStringLiteral("window %1 %2x%3 ").arg(shown).arg(size.width()).arg(size.height()) + title;
+    return QPixmap::fromImage(
+        CachedImage(key, size, [&] { return PaintWindowBackground(shown, size, title); }));
 }
 
 QPixmap GameOverPicture() {

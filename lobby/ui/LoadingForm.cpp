@@ -14,19 +14,21 @@ LoadingForm::LoadingForm(const QString& configsPath, QWidget* parent) : Frameles
     setWindowTitle(QStringLiteral("ZOLU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kLook1Size);
-    SetBackground(art::SplashPicture(1));
 
     loadingPic_ = new QLabel(this);
     loadingPic_->setObjectName(QStringLiteral("LoadingPic"));
-    loadingPic_->setPixmap(art::SplashPicture(2));
     loadingPic_->setGeometry(QRect(QPoint(0, 0), kLook2Size));
     loadingPic_->hide();
 
     // Whatever goes wrong with the file, the splash quietly keeps look 1.
+    // Only the picture shown is painted: the other one would never be seen.
     look2_ = SplashShowsLook2(ReadFirstRecord(configsPath));
     if (look2_) {
+        loadingPic_->setPixmap(art::SplashPicture(2));
         loadingPic_->show();
         setFixedSize(kLook2Size);
+    } else {
+        SetBackground(art::SplashPicture(1));
     }
     CentreOnScreen();
 }

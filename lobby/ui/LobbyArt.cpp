@@ -1,5 +1,6 @@
 #include "lobby/ui/LobbyArt.h"
 
+#include "ui/PictureCache.h"
 #include "ui/WindowArt.h"
 
 #include <QFont>
@@ -65,11 +66,9 @@ void PaintEmblem(QPainter& p, int look, QRect r) {
     p.restore();
 }
 
-} // namespace
-
-QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
-                        const std::vector<Engraving>& engravings, QRect emblem) {
-    QPixmap picture = WindowBackground(look, size, QStringLiteral("ZOLU - Menu"));
+QImage PaintLobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
+                            const std::vector<Engraving>& engravings, QRect emblem) {
+    QImage picture = WindowBackground(look, size, QStringLiteral("ZOLU - Menu")).toImage();
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -88,7 +87,33 @@ QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
         p.setPen(QColor(250, 236, 196));
         p.drawText(e.place, Qt::AlignLeft | Qt::AlignVCenter, e.text);
     }
+    p.end();
     return picture;
+}
+
+// Everything the picture is painted from names it in the cache.
+QString LobbyKey(int look, QSize size, const std::vector<QRect>& panels,
+                 const std::vector<Engraving>& engravings, QRect emblem) {
+    QString key =
+        QStringLiteral("lobby %1 %2x%3").arg(look == 2 ? 2 : 1).arg(size.width()).arg(size.height());
+    const auto rect = [](QRect r) {
+        return QStringLiteral(" %1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const QRect& panel : panels)
+        key += rect(panel);
+    key += QStringLiteral(" emblem") + rect(emblem);
+    for (const Engraving& e : engravings)
+        key += rect(e.place) + QLatin1Char(' ') + e.text + QLatin1Char('\n');
+    return key;
+}
+
+} // namespace
+
+QPixmap LobbyBackground(int look, QSize size, const std::vector<QRect>& panels,
+                        const std::vector<Engraving>& engravings, QRect emblem) {
+    return QPixmap::fromImage(CachedImage(LobbyKey(look, size, panels, engravings, emblem), size, [&] {
+        return PaintLobbyBackground(look, size, panels, engravings, emblem);
+    }));
 }
 
 } // namespace zolu::art

@@ -48,8 +48,11 @@ TEST_P(SplashLook, ShowsTheLookTwoPictureOnlyForAnExactFirstRecord) {
     EXPECT_EQ(splash->ShowsLook2(), GetParam().look2);
     EXPECT_EQ(splash->size(), GetParam().look2 ? QSize(425, 227) : QSize(300, 400));
     EXPECT_EQ(splash->LoadingPic()->isVisibleTo(splash), GetParam().look2);
-    EXPECT_EQ(splash->Background().size(), QSize(300, 400));
-    EXPECT_EQ(splash->LoadingPic()->pixmap().size(), QSize(425, 227));
+    // Only the picture shown is painted.
+    const QPixmap shown = GetParam().look2 ? splash->LoadingPic()->pixmap() : splash->Background();
+    const QPixmap unseen = GetParam().look2 ? splash->Background() : splash->LoadingPic()->pixmap();
+    EXPECT_EQ(shown.size(), GetParam().look2 ? QSize(425, 227) : QSize(300, 400));
+    EXPECT_TRUE(unseen.isNull());
     splash->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull()) << "closing destroys the splash";
