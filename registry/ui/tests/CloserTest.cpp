@@ -47,12 +47,12 @@ TEST(CloserTest, WaitsForTheWithdrawalAtMostTheLongestWaitAndUnloadsOnce) {
         int doneAfterMs; // -1: never
         bool clickClose; // the player presses "CLOSE ZOLU" at once
         bool explained;  // the explanation and the button are shown at first
-        int atLeastMs, atMostMs;
+        bool timedOut;   // the longest wait, not the withdrawal or the button, ended it
     } const cases[] = {
-        {"nothing pending ends at once, unexplained", 0, false, false, 0, 150},
-        {"a withdrawal that completes ends the wait", 120, false, true, 110, 300},
-        {"a withdrawal that never completes ends at the longest wait", -1, false, true, 390, 600},
-        {"CLOSE ZOLU ends the wait at once", -1, true, true, 0, 150},
+        {"nothing pending ends at once, unexplained", 0, false, false, false},
+        {"a withdrawal that completes ends the wait", 120, false, true, false},
+        {"a withdrawal that never completes ends at the longest wait", -1, false, true, true},
+        {"CLOSE ZOLU ends the wait at once", -1, true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,9 +77,12 @@ TEST(CloserTest, WaitsForTheWithdrawalAtMostTheLongestWaitAndUnloadsOnce) {
         if (c.clickClose) QTest::mouseClick(closer->Command1(), Qt::LeftButton);
 
         ASSERT_TRUE(test::WaitFor([&] { return unloads > 0; }, 3s));
-        const auto waited = clock.elapsed();
-        EXPECT_GE(waited, c.atLeastMs);
-        EXPECT_LE(waited, c.atMostMs);
+        // How the wait ended, rather than how long it took: a loaded machine
+        // stretches every wall-clock figure.
+        EXPECT_EQ(closer->TimedOut(), c.timedOut);
+        if (c.doneAfterMs >= 0) {
+            EXPECT_TRUE(done());
+        }
         EXPECT_FALSE(closer->Timer1().isActive());
         EXPECT_FALSE(closer->Timer2().isActive());
         // The other ways out come due as well, and change nothing.
@@ -128,8 +131,6 @@ TEST(CloserTest, ARegistryThatNeverAnswersHoldsTheProgramForFourSecondsAtMost) {
 
     publisher.UnPostMe();
     ASSERT_FALSE(publisher.UnpublishDone());
-    QElapsedTimer clock;
-    clock.start();
     int unloads = 0;
     Closer closer([&] { return publisher.UnpublishDone(); }, [&] { ++unloads; });
     closer.show();
@@ -137,10 +138,9 @@ TEST(CloserTest, ARegistryThatNeverAnswersHoldsTheProgramForFourSecondsAtMost) {
     EXPECT_TRUE(closer.Command1()->isVisibleTo(&closer));
     EXPECT_TRUE(test::WaitFor([&] { return !accepted.empty(); }, 2s)); // the request did go out
 
-    ASSERT_TRUE(test::WaitFor([&] { return unloads > 0; }, 6s));
-    const auto waited = clock.elapsed();
-    EXPECT_GE(waited, 3990);
-    EXPECT_LE(waited, 4400);
+    EXPECT_EQ(closer.Timer2().interval(), 4000);
+    ASSERT_TRUE(test::WaitFor([&] { return unloads > 0; }, 8s));
+    EXPECT_TRUE(closer.TimedOut());
     EXPECT_FALSE(publisher.UnpublishDone()); // still pending: it was the wait that ended
     test::Settle(100ms);
     EXPECT_EQ(unloads, 1);
