@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -47,10 +48,12 @@ struct Table : ConnectionTable {
     void RemovePlayer(int16_t, bool) override {}
     int16_t NumberOfPlayers() const override { return 1; }
     bool GetBot(int16_t) const override { return false; }
+    bool Admitted(int16_t seat) const override { return seat >= 1 && seat < 8 && admitted[seat]; }
     std::string GetConName(int16_t) const override { return {}; }
     bool ReachesUnadmitted(int16_t, const std::string&) const override { return false; }
     void PlaySound(const std::string&) override {}
     std::vector<std::pair<int16_t, Clock::time_point>> arrivals;
+    std::array<bool, 8> admitted{};
 };
 
 struct Lobby : LobbyLink {
@@ -60,7 +63,6 @@ struct Lobby : LobbyLink {
 };
 
 struct Facts : AdmissionFacts {
-    std::vector<std::string> BanList() const override { return {}; }
     int16_t MaxPlayers() const override { return 8; }
     std::string GameVersion() const override { return "1.09a"; }
 };
@@ -86,7 +88,7 @@ struct Game {
             players.push_back(std::make_unique<Program>());
             players.back()->con->Connect(kLoopback, host.con->ListeningPort());
             PumpUntil([&] { return host.table.arrivals.size() == size_t(i + 1); });
-            host.con->SetConnected(host.table.arrivals.back().first, true);
+            host.table.admitted[host.table.arrivals.back().first] = true;
         }
         host.table.arrivals.clear();
     }

@@ -23,34 +23,9 @@ constexpr std::string_view kCreatorKick = "You Were Kicked by RN8W! Creator's Po
 } // namespace
 
 HostHandler::HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers)
-    : table_(table), link_(link), services_(services) {
-    for (int16_t s = 1; s < kSeats; ++s) {
-        Connection& c = connections_[s];
-        c.deadline = timers.MakeTimer();
-        c.deadline->SetInterval(kJoinDeadlineMs);
-        c.deadline->SetHandler([this, s] { OnDeadline(s); });
-        c.kick = timers.MakeTimer();
-        c.kick->SetInterval(kKickDelayMs);
-        c.kick->SetHandler([this, s] { OnKick(s); });
-        Hold& h = holds_[s];
-        h.expiry = timers.MakeTimer();
-        h.expiry->SetInterval(kHoldMs);
-        h.expiry->SetHandler([this, s] { OnHoldExpired(s); });
-    }
-    joinWatch_ = timers.MakeTimer();
-    joinWatch_->SetInterval(kJoinWatchMs);
-    joinWatch_->SetHandler([this] { OnJoinWatch(); });
-}
+    : table_(table), link_(link), services_(services), seats_(table, services, timers, kChatBurst) {}
 
 HostHandler::~HostHandler() = default;
-
-HostHandler::JoinStage HostHandler::Stage(int16_t seat) const {
-    return IsRemoteSeat(seat) ? connections_[seat].stage : JoinStage::None;
-}
-
-bool HostHandler::KickPending(int16_t seat) const {
-    return IsRemoteSeat(seat) && connections_[seat].kickPending;
-}
 
 void HostHandler::Chat(std::string_view line) {
     if (auto* o = table_.Observer()) o->AppendChat(line);
@@ -61,12 +36,11 @@ void HostHandler::Chat(std::string_view line) {
 void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std::string_view TheCommand) {
     // Seat 0 is the host's own player, who acts through the table directly.
     if (!IsRemoteSeat(Index)) return;
-    Connection& conn = connections_[Index];
     // The seat is on its way out; nothing it says counts any more.
-    if (conn.kickPending) return;
+    if (seats_.KickPending(Index)) return;
     // No honest table sends anywhere near this many; the flood ends here,
     // before it costs the other seats anything.
-    if (!IsBot(Index) && ++conn.messagesThisBeat > kMaxMessagesPerBeat) {
+    if (!IsBot(Index) && ++seats_.Meter(Index).messagesThisBeat > kMaxMessagesPerBeat) {
         ReportAbuse(Index);
         return;
     }
@@ -74,7 +48,7 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
     if (parsed.status == proto::ParseStatus::UnknownTag) return;
     const proto::Message& m = parsed.message;
     const bool bot = IsBot(Index);
-    const bool admitted = bot || (conn.stage == JoinStage::Admitted && !table_.Seat(Index).ConName.empty());
+    const bool admitted = bot || (seats_.Connected(Index) && !table_.Seat(Index).ConName.empty());
 
     // A bot the host has just seated names itself once, as a client does at the
     // end of its handshake; it has no connection to shake hands over.
@@ -91,7 +65,7 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
         return;
     }
     if (!admitted) {
-        StartDeadline(Index);
+        seats_.KeepDeadline(Index);
         return;
     }
     if (IsCreatorTag(m.tag)) {
@@ -132,7 +106,7 @@ void HostHandler::ProcessServerData(int16_t Index, std::string_view ComType, std
         return;
     case Tag::Leaving:
         // Leaving on purpose: nothing is held.
-        if (!bot) FreeSeat(Index);
+        if (!bot) seats_.FreeSeat(Index);
         return;
     default:
         return;
@@ -169,16 +143,16 @@ std::string HostHandler::MakeUniqueName(std::string_view text) const {
 }
 
 void HostHandler::HandleJoin(int16_t seat, const proto::Message& m) {
-    Connection& conn = connections_[seat];
-    StartDeadline(seat);
+    seats_.KeepDeadline(seat);
+    const JoinStage stage = seats_.Stage(seat);
     // Each step is taken once and in order; anything else waits for the deadline.
-    if (m.tag == Tag::GameVer && conn.stage == JoinStage::None)
+    if (m.tag == Tag::GameVer && stage == JoinStage::None)
         HandleVersion(seat, m.text);
-    else if (m.tag == Tag::Password && conn.stage == JoinStage::AskedPassword)
+    else if (m.tag == Tag::Password && stage == JoinStage::AskedPassword)
         HandlePassword(seat, m.text);
-    else if (m.tag == Tag::UserName && conn.stage == JoinStage::AskedName)
+    else if (m.tag == Tag::UserName && stage == JoinStage::AskedName)
         Admit(seat, m.text);
-    else if (m.tag == Tag::RejoinMe && conn.stage == JoinStage::AskedName)
+    else if (m.tag == Tag::RejoinMe && stage == JoinStage::AskedName)
         Rejoin(seat, m.text);
 }
 
@@ -195,12 +169,8 @@ void HostHandler::HandleVersion(int16_t seat, std::string_view version) {
     }
     table_.SetVersion(seat, version);
     if (!services_.Password().empty()) {
-        Connection& c = connections_[seat];
-        c.stage = JoinStage::AskedPassword;
         // A person types the password: the time for the join starts again.
-        c.deadline->Stop();
-        c.deadlineRunning = false;
-        StartDeadline(seat);
+        seats_.Advance(seat, JoinStage::AskedPassword, true);
         link_.SendData(proto::Bare(Tag::Password), seat);
         return;
     }
@@ -217,15 +187,13 @@ void HostHandler::HandlePassword(int16_t seat, std::string_view password) {
 }
 
 void HostHandler::AskForName(int16_t seat) {
-    connections_[seat].stage = JoinStage::AskedName;
+    seats_.Advance(seat, JoinStage::AskedName);
     link_.SendData(proto::WithFlag(Tag::ReqUser, table_.RoundInProgress()), seat);
 }
 
 // The refused player gets its last message; the connection goes a little later.
 void HostHandler::Refuse(int16_t seat, std::string_view reason) {
-    connections_[seat].stage = JoinStage::Refused;
-    if (events_) events_->Refused(seat, services_.PeerAddress(seat), reason);
-    ScheduleClose(seat);
+    seats_.Refuse(seat, reason);
 }
 
 void HostHandler::Admit(int16_t seat, std::string_view requested) {
@@ -238,12 +206,7 @@ void HostHandler::Admit(int16_t seat, std::string_view requested) {
         services_.CloseConnection(seat);
         return;
     }
-    Connection& conn = connections_[seat];
-    conn.stage = JoinStage::Admitted;
-    conn.deadline->Stop();
-    conn.deadlineRunning = false;
-
-    link_.SetConnected(seat, true);
+    seats_.Admit(seat);
     table_.SetPlaying(seat, false);
     table_.SetWaitingToPlay(seat, false);
     const std::string name = MakeUniqueName(requested);
@@ -316,17 +279,8 @@ void HostHandler::SendRoundState(int16_t seat) {
 // ---- holding a seat for a dropped connection ------------------------------------
 
 void HostHandler::GiveToken(int16_t seat) {
-    Hold& h = holds_[seat];
-    h.token.clear();
-    if (!tokens_ || IsBot(seat)) return;
-    h.token = tokens_->NewToken();
-    link_.SendData(proto::WithText(Tag::RejoinId, h.token), seat);
-}
-
-bool HostHandler::AnySeatHeld() const {
-    for (int16_t s = 1; s < kSeats; ++s)
-        if (holds_[s].held) return true;
-    return false;
+    const std::string token = seats_.NewToken(seat);
+    if (!token.empty()) link_.SendData(proto::WithText(Tag::RejoinId, token), seat);
 }
 
 void HostHandler::Notice(std::string_view line, int16_t except) {
@@ -336,13 +290,7 @@ void HostHandler::Notice(std::string_view line, int16_t except) {
 
 void HostHandler::HoldSeat(int16_t seat) {
     const std::string name = table_.Seat(seat).ConName;
-    ForgetConnection(seat);
-    Hold& h = holds_[seat];
-    h.held = true;
-    h.expiry->Stop();
-    h.expiry->Start();
-    link_.SetConnected(seat, false);
-    table_.SetAway(seat, true);
+    seats_.Hold(seat);
     Notice(name + " lost the connection; the seat is kept for " + std::to_string(kHoldMs / 1000) +
                " seconds.",
            seat);
@@ -355,45 +303,17 @@ void HostHandler::HoldSeat(int16_t seat) {
     }
 }
 
-void HostHandler::OnHoldExpired(int16_t seat) {
-    Hold& h = holds_[seat];
-    h.expiry->Stop();
-    if (!h.held) return;
-    if (events_) events_->HoldExpired(seat, table_.Seat(seat).ConName);
-    FreeSeat(seat);
-}
-
-void HostHandler::ForgetHold(int16_t seat) {
-    Hold& h = holds_[seat];
-    h.held = false;
-    h.token.clear();
-    h.expiry->Stop();
-}
-
 void HostHandler::Rejoin(int16_t seat, std::string_view token) {
-    // Every held seat is looked at, whatever matches first.
-    int16_t home = -1;
-    for (int16_t s = 1; s < kSeats; ++s)
-        if (holds_[s].held && SameToken(holds_[s].token, token)) home = s;
+    const int16_t home = seats_.HeldSeatFor(token);
     if (home < 0) {
         link_.SendData(proto::Bare(Tag::WrngPass), seat);
         Refuse(seat, "wrong rejoin token");
         return;
     }
-    if (home != seat) {
-        if (!services_.MoveConnection(seat, home)) {
-            Refuse(seat, "seat not free");
-            return;
-        }
-        EmptySeat(seat);
-        link_.SetConnected(seat, false);
+    if (!seats_.Return(seat, home)) {
+        Refuse(seat, "seat not free");
+        return;
     }
-    ForgetHold(home);
-    Connection& c = connections_[home];
-    ForgetConnection(home);
-    c.stage = JoinStage::Admitted;
-    link_.SetConnected(home, true);
-    table_.SetAway(home, false);
     const std::string name = table_.Seat(home).ConName;
     // The spent token is worth nothing any more.
     GiveToken(home);
@@ -463,14 +383,14 @@ void HostHandler::Draw(int16_t seat) {
 
 bool HostHandler::TakeChatToken(int16_t seat) {
     if (IsBot(seat)) return true;
-    Connection& c = connections_[seat];
-    if (c.chatTokens > 0) {
-        --c.chatTokens;
+    InputMeter& m = seats_.Meter(seat);
+    if (m.chatTokens > 0) {
+        --m.chatTokens;
         return true;
     }
     // Only the sender hears of it, and once until its bucket is full again.
-    if (!c.toldTooFast) {
-        c.toldTooFast = true;
+    if (!m.toldTooFast) {
+        m.toldTooFast = true;
         link_.SendData(proto::WithText(Tag::UGotMail, std::string(kChatTooFast)), seat);
     }
     return false;
@@ -526,14 +446,14 @@ void HostHandler::CreatorMessage(int16_t seat, const proto::Message& m, bool val
     case Tag::GetOutN8:
     case Tag::StayOutN:
         if (!IsRemoteSeat(t) || table_.Seat(t).ConName.empty()) return;
-        if (IsBot(t)) return FreeSeat(t);
+        if (IsBot(t)) return seats_.FreeSeat(t);
         if (m.tag == Tag::StayOutN) {
             services_.AddBannedIP(services_.PeerAddress(t));
             link_.SendData(proto::WithText(Tag::StayOut, kCreatorKick), t);
         } else {
             link_.SendData(proto::WithText(Tag::GetOut, kCreatorKick), t);
         }
-        ScheduleClose(t);
+        seats_.ScheduleClose(t);
         return;
     case Tag::DontTalk:
     case Tag::WellTalk:
@@ -573,136 +493,14 @@ void HostHandler::ReportAbuse(int16_t seat) {
     else
         Chat("- A user has tried to access ZOLU in an illegal way. the user has been disconnected.");
     if (events_) events_->Abuse(seat, name, address);
-    FreeSeat(seat);
-}
-
-void HostHandler::RemoveSeat(int16_t seat) {
-    const std::string name = table_.Seat(seat).ConName;
-    if (!name.empty() && events_) events_->Removed(seat, name);
-    table_.RemovePlayer(seat);
-}
-
-void HostHandler::ScheduleClose(int16_t seat) {
-    // The pending kick belongs to a connection; with none there is nothing to close.
-    if (!IsRemoteSeat(seat) || IsBot(seat) || !services_.ConnectionOpen(seat)) return;
-    Connection& c = connections_[seat];
-    c.kickPending = true;
-    if (!table_.Seat(seat).ConName.empty()) table_.SetKickPending(seat, true);
-    // Each seat has its own delay: a second kick does not cut the first one's
-    // grace short, and a seat's next player never inherits it.
-    if (!c.kick->IsActive()) c.kick->Start();
-}
-
-void HostHandler::OnKick(int16_t seat) {
-    Connection& c = connections_[seat];
-    c.kick->Stop();
-    if (c.kickPending) services_.CloseConnection(seat);
-}
-
-void HostHandler::ForgetConnection(int16_t seat) {
-    Connection& c = connections_[seat];
-    c.stage = JoinStage::None;
-    c.kickPending = false;
-    c.kick->Stop();
-    c.deadline->Stop();
-    c.deadlineRunning = false;
-    c.chatTokens = kChatBurst;
-    c.toldTooFast = false;
-    c.messagesThisBeat = 0;
-}
-
-void HostHandler::ForgetConnections() {
-    for (int16_t s = 1; s < kSeats; ++s) {
-        ForgetConnection(s);
-        ForgetHold(s);
-        if (table_.Seat(s).Away) table_.SetAway(s, false);
-    }
-}
-
-SeatHolder HostHandler::Holder(int16_t seat) const {
-    if (!IsRemoteSeat(seat)) return SeatHolder::Nobody;
-    if (IsBot(seat)) return SeatHolder::Bot;
-    if (holds_[seat].held) return SeatHolder::Away;
-    if (connections_[seat].stage == JoinStage::Admitted && !table_.Seat(seat).ConName.empty())
-        return SeatHolder::Player;
-    return services_.ConnectionOpen(seat) ? SeatHolder::Joining : SeatHolder::Nobody;
-}
-
-void HostHandler::EmptySeat(int16_t seat) {
-    ForgetConnection(seat);
-    ForgetHold(seat);
-    if (IsBot(seat) || !table_.Seat(seat).ConName.empty()) RemoveSeat(seat);
-    // Also what the table keeps for a seat that never finished joining.
-    table_.ClearSeat(seat);
-    table_.SetVersion(seat, "");
-}
-
-void HostHandler::FreeSeat(int16_t seat) {
-    if (!IsRemoteSeat(seat)) return;
-    // Forgotten before the close, so that the transport's answer (it comes
-    // back through ConnectionClosed, with the connection gone) is not taken
-    // for a dropped player.
-    ForgetConnection(seat);
-    ForgetHold(seat);
-    if (services_.ConnectionOpen(seat)) services_.CloseConnection(seat);
-    EmptySeat(seat);
-    link_.SetConnected(seat, false);
-}
-
-void HostHandler::ConnectionOpened(int16_t seat) {
-    if (!IsRemoteSeat(seat)) return;
-    // Nothing of an earlier holder passes to the newcomer.
-    EmptySeat(seat);
-    StartDeadline(seat);
+    seats_.FreeSeat(seat);
 }
 
 void HostHandler::ConnectionClosed(int16_t seat) {
-    // Dropped, not left: a kick or a refusal closes with the seat on its way out.
-    if (open_ && IsRemoteSeat(seat) && Holder(seat) == SeatHolder::Player &&
-        !connections_[seat].kickPending) {
+    if (seats_.HoldsOnClose(seat))
         HoldSeat(seat);
-        return;
-    }
-    FreeSeat(seat);
-}
-
-void HostHandler::StartDeadline(int16_t seat) {
-    Connection& c = connections_[seat];
-    if (c.deadlineRunning || c.stage == JoinStage::Admitted) return;
-    c.deadlineRunning = true;
-    c.deadline->Start();
-}
-
-void HostHandler::OnDeadline(int16_t seat) {
-    Connection& c = connections_[seat];
-    c.deadline->Stop();
-    c.deadlineRunning = false;
-    if (c.stage == JoinStage::Admitted || c.kickPending) return;
-    if (events_) events_->Refused(seat, services_.PeerAddress(seat), "join not finished in time");
-    services_.CloseConnection(seat);
-}
-
-void HostHandler::StartWatching() {
-    open_ = true;
-    joinWatch_->Start();
-}
-
-void HostHandler::StopWatching() {
-    open_ = false;
-    joinWatch_->Stop();
-}
-
-// A connection that never says a word would hold its seat for ever; the
-// transport does not tell us of a new connection, so we look. The same beat
-// measures each connection's input.
-void HostHandler::OnJoinWatch() {
-    for (int16_t s = 1; s < kSeats; ++s) {
-        Connection& c = connections_[s];
-        c.messagesThisBeat = 0;
-        if (c.chatTokens < kChatBurst) ++c.chatTokens;
-        if (c.chatTokens == kChatBurst) c.toldTooFast = false;
-        if (!IsBot(s) && services_.ConnectionOpen(s)) StartDeadline(s);
-    }
+    else
+        seats_.FreeSeat(seat);
 }
 
 } // namespace zolu

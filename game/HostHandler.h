@@ -1,9 +1,11 @@
 #pragma once
 
 #include "game/ChatText.h"
+#include "game/HostServices.h"
 #include "game/KickList.h"
 #include "game/RejoinToken.h"
 #include "game/Seat.h"
+#include "game/SeatKeeper.h"
 #include "game/Table.h"
 #include "game/Timers.h"
 #include "game/protocol/Messages.h"
@@ -19,62 +21,17 @@ namespace zolu {
 
 class Chat;
 
-// What the host's message handler needs beyond the table: the connections
-// behind the seats and the host's admission settings. The network session
-// implements it over the connection manager; tests use a fake.
-class HostServices {
-  public:
-    virtual ~HostServices() = default;
-    // The peer address of the seat's connection, admitted or not; empty when none.
-    virtual std::string PeerAddress(int16_t seat) const = 0;
-    // Whether a connection (admitted or still joining) holds the seat.
-    virtual bool ConnectionOpen(int16_t seat) const = 0;
-    // Closes the seat's connection now; the table hears RemovePlayer.
-    virtual void CloseConnection(int16_t seat) = 0;
-    virtual bool IsBanned(const std::string& address) const = 0;
-    virtual void AddBannedIP(const std::string& address) = 0;
-    virtual std::string Password() const = 0; // empty: no password
-    virtual bool GameLocked() const = 0;      // no more players are taken
-    virtual int16_t MaxPlayers() const = 0;
-    virtual proto::ServerInfoInput ServerInfo() const = 0;
-    // Hands the connection in seat `from` over to seat `to`, whose own
-    // connection is closed, without a close event for either; false when it
-    // cannot. A returning player's new connection takes its held seat so.
-    virtual bool MoveConnection(int16_t /*from*/, int16_t /*to*/) { return false; }
-};
-
-// One line per event of a hosted game, for a log or the dedicated host's output.
-// Every call has an empty default.
-class HostEvents {
-  public:
-    virtual ~HostEvents() = default;
-    virtual void Joined(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
-    virtual void Refused(int16_t /*seat*/, std::string_view /*address*/, std::string_view /*reason*/) {}
-    virtual void CardLaid(int16_t /*seat*/, CardIndex /*card*/) {}
-    virtual void Drew(int16_t /*seat*/, int /*count*/) {}
-    virtual void TurnEnded(int16_t /*seat*/, int /*code*/) {}
-    virtual void Watching(int16_t /*seat*/, bool /*watching*/) {}
-    virtual void Removed(int16_t /*seat*/, std::string_view /*name*/) {}
-    virtual void Abuse(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
-    // A person's connection dropped and the seat is held; it came back; the hold ran out.
-    virtual void Held(int16_t /*seat*/, std::string_view /*name*/) {}
-    virtual void Returned(int16_t /*seat*/, std::string_view /*name*/, std::string_view /*address*/) {}
-    virtual void HoldExpired(int16_t /*seat*/, std::string_view /*name*/) {}
-};
-
 // The host's handling of every message a seat sends: the join handshake and
 // then the play. The host is the authority: a message that the seat's player
 // could not have sent through an honest table is refused and reported, and a
 // message that merely arrives late (the turn ended by a time-out, the player
 // went to watch, the round is over) is dropped without fuss.
-class HostHandler : public KickActions {
+class HostHandler {
   public:
-    static constexpr int32_t kJoinDeadlineMs = 30000;
-    // How long a seat is held for a person whose connection dropped.
-    static constexpr int32_t kHoldMs = 60000;
-    static constexpr int32_t kKickDelayMs = Table::kKickDelayMs;
-    // How often open connections are looked at for the join deadline.
-    static constexpr int32_t kJoinWatchMs = 1000;
+    static constexpr int32_t kJoinDeadlineMs = SeatKeeper::kJoinDeadlineMs;
+    static constexpr int32_t kHoldMs = SeatKeeper::kHoldMs;
+    static constexpr int32_t kKickDelayMs = SeatKeeper::kKickDelayMs;
+    static constexpr int32_t kJoinWatchMs = SeatKeeper::kBeatMs;
     // The longest chat text taken from a seat: the same as the chat input
     // line takes, so a line said by a peer is cut exactly like a typed one.
     static constexpr std::size_t kMaxChatText = zolu::kMaxChatText;
@@ -92,14 +49,19 @@ class HostHandler : public KickActions {
         "- You are sending messages too fast; some of your lines were not shown.";
 
     HostHandler(Table& table, TableLink& link, HostServices& services, TimerSource& timers);
-    ~HostHandler() override;
+    ~HostHandler();
     HostHandler(const HostHandler&) = delete;
     HostHandler& operator=(const HostHandler&) = delete;
 
-    void SetEvents(HostEvents* events) { events_ = events; }
-    // Where rejoin tokens come from; null: none are given, and a dropped
-    // connection's seat is held all the same but can only expire.
-    void SetTokenSource(TokenSource* tokens) { tokens_ = tokens; }
+    void SetEvents(HostEvents* events) {
+        events_ = events;
+        seats_.SetEvents(events);
+    }
+    void SetTokenSource(TokenSource* tokens) { seats_.SetTokenSource(tokens); }
+    // Who holds each remote seat: asked by the transport, the kick frame and
+    // the bots; every seat is taken and freed through it.
+    SeatKeeper& Seats() { return seats_; }
+    const SeatKeeper& Seats() const { return seats_; }
     // The table's chat and kick frame, when the host has a window with them
     // (null: none). Peers' chat is then relayed and the creator's mute and
     // "[CANTKICK]" applied through them, so that a line or a mute from the
@@ -115,70 +77,25 @@ class HostHandler : public KickActions {
     std::string MakeServerInfoText() const;
     std::string MakeUniqueName(std::string_view text) const;
 
-    // The seat's one lifecycle. A connection that opens in the seat and a bot
-    // that takes it first end whatever held it; every way a holder goes
-    // (leaving, kick, ban, removing a bot, the join deadline, a refusal,
-    // abuse, the end of a hold) ends in FreeSeat. A person whose connection
-    // ends without a leave notice while the table is open is held (Away) for
-    // kHoldMs and may take the seat back with its rejoin token.
-    SeatHolder Holder(int16_t seat) const override;
-    void FreeSeat(int16_t seat) override;
     // The transport gave the seat to a new connection.
-    void ConnectionOpened(int16_t seat);
-
-    // Sends nothing itself: the caller sends the seat its last message first.
-    // The connection is closed kKickDelayMs later unless it closed before.
-    void ScheduleClose(int16_t seat) override;
-    std::string PeerAddress(int16_t seat) const override { return services_.PeerAddress(seat); }
-    bool KickPending(int16_t seat) const;
-    void ReportAbuse(int16_t seat);
-
+    void ConnectionOpened(int16_t seat) { seats_.ConnectionOpened(seat); }
     // The transport saw the seat's connection end: the seat is held when a
-    // person dropped without saying goodbye, otherwise freed, so the next
-    // connection in it starts clean.
+    // person dropped without saying goodbye while the table is open (it may
+    // come back with its rejoin token for kHoldMs), otherwise freed, so the
+    // next connection in it starts clean.
     void ConnectionClosed(int16_t seat);
-    bool AnySeatHeld() const;
-    // Starts watching the open connections for the join deadline (hosting began).
-    void StartWatching();
-    void StopWatching();
-    // Every connection's state (join stage, deadline, pending kick, limits)
-    // and every hold with its token goes: the transport starts afresh.
-    void ForgetConnections();
+    void ReportAbuse(int16_t seat);
+    // Hosting began or ended: the join deadlines are watched while it runs.
+    void StartWatching() { seats_.Open(); }
+    void StopWatching() { seats_.Shut(); }
 
     // "[CANTKICK]" from the creator: leave players named like the creator out
     // of the kick list.
     bool CreatorProtected() const { return creatorProtected_; }
 
-    enum class JoinStage : uint8_t { None, AskedPassword, AskedName, Admitted, Refused };
-    JoinStage Stage(int16_t seat) const;
-
   private:
-    struct Connection {
-        JoinStage stage = JoinStage::None;
-        bool kickPending = false;
-        bool deadlineRunning = false;
-        int chatTokens = kChatBurst;
-        bool toldTooFast = false;
-        int messagesThisBeat = 0;
-        std::unique_ptr<Timer> deadline;
-        std::unique_ptr<Timer> kick;
-    };
-    void ForgetConnection(int16_t seat);
     bool TakeChatToken(int16_t seat);
-
-    // A seat held for a person whose connection dropped. The token is the
-    // seat's for this game: a new one is given at every admission and return.
-    struct Hold {
-        bool held = false;
-        std::string token;
-        std::unique_ptr<Timer> expiry;
-    };
-    void ForgetHold(int16_t seat);
-    // Whatever the seat held goes from the table and the handler; the
-    // connection and the Connected flag are the caller's.
-    void EmptySeat(int16_t seat);
     void HoldSeat(int16_t seat);
-    void OnHoldExpired(int16_t seat);
     void Rejoin(int16_t seat, std::string_view token);
     void GiveToken(int16_t seat);
     // What a player taking a seat learns of the table, and of a running round
@@ -208,12 +125,7 @@ class HostHandler : public KickActions {
     void CreatorMessage(int16_t seat, const proto::Message& m, bool valid);
     // Abuse from a human is reported; a bot's plan that breaks a rule is only refused.
     void Refused(int16_t seat);
-    void RemoveSeat(int16_t seat);
 
-    void StartDeadline(int16_t seat);
-    void OnDeadline(int16_t seat);
-    void OnKick(int16_t seat);
-    void OnJoinWatch();
     void Chat(std::string_view line);
     bool IsBot(int16_t seat) const { return table_.GetBot(seat); }
 
@@ -223,11 +135,7 @@ class HostHandler : public KickActions {
     HostEvents* events_ = nullptr;
     zolu::Chat* chat_ = nullptr;
     KickList* kicks_ = nullptr;
-    std::array<Connection, kSeats> connections_;
-    std::array<Hold, kSeats> holds_;
-    TokenSource* tokens_ = nullptr;
-    bool open_ = false; // hosting: dropped connections are held
-    std::unique_ptr<Timer> joinWatch_;
+    SeatKeeper seats_;
     bool creatorProtected_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/SeatKeeper.h"
+#include "game/Seat.h"
 
 #include <cstdint>
 #include <string>
@@ -14,10 +14,13 @@ class Table;
 class TableLink;
 class TableObserver;
 
-// What a kick needs from the host's connection handling.
-class KickActions : public SeatKeeper {
+// What a kick needs from the host's seat keeper.
+class KickActions {
   public:
-    ~KickActions() override = default;
+    virtual ~KickActions() = default;
+    virtual SeatHolder Holder(int16_t seat) const = 0;
+    // Whatever holds the seat goes, and the seat is as one never used.
+    virtual void FreeSeat(int16_t seat) = 0;
     // Closes the seat's connection a few seconds from now, so that its last
     // message still gets through; each seat keeps its own deadline.
     virtual void ScheduleClose(int16_t seat) = 0;

@@ -18,7 +18,6 @@ void Table::StartGame() {
     for (auto& s : seats_) {
         s.CardsLeft = kNoHand;
         s.FinishedRound = false;
-        s.KickPending = false;
     }
     if (observer_) observer_->HistoryReset();
     gameCard_ = kCardBack;

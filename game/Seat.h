@@ -32,9 +32,21 @@ struct SeatRecord {
     int16_t CardsLeft = kNoHand;
     int16_t Score = 0;
     int16_t CardsToGet = 8; // refills left in the special game mode
-    bool KickPending = false;
-    bool Away = false; // host: the connection dropped and the seat is held for its return
 };
+
+// Who holds a remote seat, as the host's seat keeper sees it. A seat is taken
+// by a connection that joins or by a bot, held for a while when a person's
+// connection drops, and freed by any of the ways a holder goes.
+enum class SeatHolder : uint8_t {
+    Nobody,  // never used, or freed
+    Joining, // a connection that has not finished joining
+    Player,  // an admitted person
+    Bot,
+    Away, // an admitted person whose connection dropped; held for its return
+};
+
+// How far a seat's connection has come in the join handshake.
+enum class JoinStage : uint8_t { None, AskedPassword, AskedName, Admitted, Refused };
 
 enum class SeatState { Empty, Playing, Waiting, Spectator, Finished, Idle };
 

@@ -76,23 +76,13 @@ void Table::SetScore(int index, int16_t score) {
     if (auto* s = MutableSeat(index)) s->Score = score;
 }
 
-void Table::SetKickPending(int index, bool pending) {
-    if (auto* s = MutableSeat(index)) s->KickPending = pending;
-}
-
-void Table::SetAway(int index, bool away) {
-    if (!IsRemoteSeat(index)) return;
-    seats_[index].Away = away;
-    WriteTheChart();
-}
-
 void Table::SetVersion(int index, std::string_view version) {
     if (IsRemoteSeat(index)) versions_[index] = version;
 }
 
 bool Table::IsPresent(int seat) const {
     return IsSeatIndex(seat) &&
-           (seats_[seat].IsBot || seats_[seat].Away || link_.GetConnected(static_cast<int16_t>(seat)));
+           (seats_[seat].IsBot || Away(seat) || link_.GetConnected(static_cast<int16_t>(seat)));
 }
 
 int16_t Table::NumberOfPlayers() const {
@@ -329,26 +319,21 @@ void Table::MakeWaiting(int seat) {
 
 void Table::RemovePlayer(int index, int /*error*/) {
     // Seat 0 is the host itself; only connection and bot seats can be emptied.
-    if (IsRemoteSeat(index) && IsPresent(index)) {
+    // Seated means named or a bot: the seat keeper has already let go of
+    // the connection when it asks for the seat.
+    if (IsRemoteSeat(index) && (seats_[index].IsBot || !seats_[index].ConName.empty())) {
         SeatRecord& s = seats_[index];
         const std::string name = s.ConName;
         const bool wasBot = s.IsBot;
         const bool wasPlaying = s.Playing;
         if (nextStarter_ == index) nextStarter_ = -1;
-        s.KickPending = s.IsBot = s.Playing = s.Spec = s.WaitingToPlay = s.FinishedRound = s.Away = false;
-        s.ConName.clear();
-        s.Score = 0;
-        s.CardsLeft = kNoHand;
-        view_.chart[index].turnArrow = false;
+        ClearSeat(index);
         remoteHands_[index].Clear();
-        link_.SetConnected(static_cast<int16_t>(index), false);
-        WriteTheChart();
         if (roundInProgress_ && wasPlaying) SeatLeftRound(index);
         const std::string departure = proto::DepartureText(wasBot, name);
         ShowDeparture(departure);
         link_.SendToEverybody(proto::WithText(Tag::UserDisc, departure));
         if (observer_) observer_->RefillKickList();
-        versions_[index].clear();
     }
     if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
 }
@@ -365,15 +350,18 @@ void Table::StopBotTurn() {
 }
 
 void Table::ClearSeat(int seat) {
-    SeatRecord* s = MutableSeat(seat);
-    if (!s) return;
-    s->ConName.clear();
-    s->Score = 0;
-    s->CardsLeft = kNoHand;
-    // Nothing of a departed player may stay behind for the next one in the seat.
-    s->Playing = s->WaitingToPlay = s->Spec = s->FinishedRound = s->IsBot = s->KickPending = s->Away = false;
-    view_.chart[seat].turnArrow = false;
+    if (!IsSeatIndex(seat)) return;
+    ResetSeat(seat);
     WriteTheChart();
+}
+
+// The one reset of a seat's record: nothing of a departed player may stay
+// behind for the next one in the seat.
+void Table::ResetSeat(int seat) {
+    seats_[seat] = SeatRecord{};
+    seats_[seat].CardsToGet = settings_.StartCards;
+    versions_[seat].clear();
+    view_.chart[seat].turnArrow = false;
 }
 
 void Table::ShowDeparture(std::string_view departureText) {
@@ -388,12 +376,10 @@ void Table::ApplyNamesList(std::string_view namesList) {
     const auto names = proto::ReadNamesList(namesList);
     for (int i = 0; i < kSeats; ++i) {
         SeatRecord& s = seats_[i];
-        s.ConName = names[i];
-        if (s.ConName.empty()) {
-            s.Spec = s.WaitingToPlay = s.Playing = s.FinishedRound = s.IsBot = s.KickPending = false;
-            s.CardsLeft = kNoHand;
-            s.Score = 0;
-        }
+        if (names[i].empty())
+            ResetSeat(i);
+        else
+            s.ConName = names[i];
     }
     WriteTheChart();
 }

@@ -67,7 +67,6 @@ class Table {
     void SetWaitingToPlay(int index, bool waiting);
     void SetSpec(int index, bool spec);
     void SetScore(int index, int16_t score);
-    void SetKickPending(int index, bool pending);
     void SetVersion(int index, std::string_view version);
     int16_t NumberOfPlayers() const;
     int16_t NumberOfPlayingPlayers() const;
@@ -84,7 +83,9 @@ class Table {
     void MakeWaiting(int seat);
     // Host: empties a seat whose connection closed or that was kicked. `error` has no effect.
     void RemovePlayer(int index, int error = 0);
-    // Client: the host reported that the seat was emptied.
+    // The seat as one never used: name, flags, score, count and version go.
+    // The host's seat keeper ends every seat so; a client, when the host
+    // reports the seat emptied.
     void ClearSeat(int seat);
     // Shows a departure ("1" bot or "0" human, then the name) as a sound and a chat line.
     void ShowDeparture(std::string_view departureText);
@@ -163,11 +164,9 @@ class Table {
     // the pending plus-two count, which ends the chain.
     bool DrawForSeat(int seat);
     bool EndSeatTurn(int seat, int code);
-    // Host: the seat's connection dropped and the seat is held for its return
-    // (the seat keeper decides); it stays present, keeps hand, score and place,
-    // and is shown as away.
-    void SetAway(int seat, bool away);
-    // Host: the current seat is away, so its turn passes on at once. The seat
+    // Host: the current seat is away (held for its person by the seat
+    // keeper: present, keeping hand, score and place, shown as away), so its
+    // turn passes on at once. The seat
     // keeps its hand: a returning player goes on with it. When every seat
     // still playing is away the turn waits for one to come back or go.
     void PassAwayTurn();
@@ -188,7 +187,6 @@ class Table {
     Timer& AutoDealTimer() { return *autoDealTimer_; }
     Timer& BotTimer() { return *botTimer_; }
     static constexpr int32_t kBotStepMs = 300;
-    static constexpr int32_t kKickDelayMs = 5000;
 
     // ---- what a window shows ---------------------------------------------------
     const TableView& View() const { return view_; }
@@ -200,8 +198,10 @@ class Table {
     bool Hosting() const { return link_.AmIHosting(); }
     Hand* MutableHand(int seat);
     SeatRecord* MutableSeat(int seat);
+    void ResetSeat(int seat);
     std::array<bool, kSeats> PlayingSeats() const;
-    bool IsPresent(int seat) const; // a bot or a live connection
+    bool IsPresent(int seat) const; // a bot, a live connection or a held seat
+    bool Away(int seat) const { return link_.GetAway(static_cast<int16_t>(seat)); }
     DrawOptions CurrentDrawOptions() const;
     int CountHand(int seat);
     proto::SeatNumbers CountsNumbers();

@@ -19,9 +19,12 @@ class TableLink {
     virtual void SendToEverybody(const std::string& text, int16_t except = 0) = 0;
 
     virtual bool AmIHosting() const = 0;
-    // Seat 0 counts as connected while hosting; bots never do.
+    // Host: whether the seat is admitted and its connection live (a seated
+    // bot counts too); seat 0 counts while hosting. The host's seat keeper
+    // answers; the table only asks.
     virtual bool GetConnected(int16_t seat) const = 0;
-    virtual void SetConnected(int16_t seat, bool connected) = 0;
+    // Host: the seat is held for a person whose connection dropped.
+    virtual bool GetAway(int16_t /*seat*/) const { return false; }
 };
 
 } // namespace zolu

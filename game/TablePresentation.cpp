@@ -36,7 +36,7 @@ void Table::WriteTheChart() {
         if (rec.WaitingToPlay) ColorLabels(s, Yellow, Black);
         if (rec.FinishedRound || rec.CardsLeft == kFinished) ColorLabels(s, Green, Black);
         // Held for a player whose connection dropped: greyed whatever else it is.
-        if (rec.Away) {
+        if (Away(s)) {
             row.name += " (away)";
             ColorLabels(s, Grey, White);
         }

@@ -8,7 +8,7 @@ namespace zolu {
 TableTalk::TableTalk(const Parts& parts)
     : host_(parts.host), client_(parts.client),
       chat_(parts.table, parts.link, parts.output, parts.timers, parts.events),
-      kicks_(parts.table, parts.link, parts.host, parts.bans, parts.output),
+      kicks_(parts.table, parts.link, parts.host.Seats(), parts.bans, parts.output),
       spectate_(parts.table, parts.link) {
     host_.SetChat(&chat_);
     host_.SetKickList(&kicks_);

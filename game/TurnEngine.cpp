@@ -179,7 +179,7 @@ void Table::ShowTurn(int seat) {
 
 void Table::StartTurnOf(int16_t seat) {
     if (!Seat(seat).Playing) return;
-    if (Hosting() && Seat(seat).Away) {
+    if (Hosting() && Away(seat)) {
         PassAwayTurn();
         return;
     }
@@ -261,9 +261,9 @@ void Table::ExchangeHands(int direction) {
 }
 
 void Table::PassAwayTurn() {
-    if (!Hosting() || !roundInProgress_ || !Seat(currentSeat_).Playing || !Seat(currentSeat_).Away) return;
+    if (!Hosting() || !roundInProgress_ || !Seat(currentSeat_).Playing || !Away(currentSeat_)) return;
     for (int s = 0; s < kSeats; ++s)
-        if (seats_[s].Playing && !seats_[s].Away) {
+        if (seats_[s].Playing && !Away(s)) {
             AdvanceTurn();
             return;
         }

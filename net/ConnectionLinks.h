@@ -17,13 +17,17 @@ class ConnectionTable {
     // A message from the host (client side).
     virtual void ProcessClientData(const std::string& ComType, const std::string& TheCommand) = 0;
     // The connection of a seat has closed; Error when it failed rather than
-    // closed. The manager clears the seat's Connected flag after this call.
+    // closed.
     virtual void RemovePlayer(int16_t Index, bool Error) = 0;
     // A new connection took the seat (host side), before its first message.
     virtual void SeatOpened(int16_t /*Index*/) {}
     // The host plus every seat held by a bot or a connected player.
     virtual int16_t NumberOfPlayers() const = 0;
     virtual bool GetBot(int16_t Index) const = 0;
+    // Host: whether the seat's connection finished joining (or a bot sits
+    // there): only then does every message reach it. The table's seat keeper
+    // knows; the manager keeps sockets, not seats.
+    virtual bool Admitted(int16_t Index) const = 0;
     // Host: the seat is held for a player whose connection dropped; no new
     // connection is given it.
     virtual bool SeatHeld(int16_t /*Index*/) const { return false; }
@@ -50,8 +54,6 @@ class LobbyLink {
 class AdmissionFacts {
   public:
     virtual ~AdmissionFacts() = default;
-    // Banned peer addresses, compared as exact text.
-    virtual std::vector<std::string> BanList() const = 0;
     virtual int16_t MaxPlayers() const = 0;
     // Sent to the host as the first message of a join.
     virtual std::string GameVersion() const = 0;

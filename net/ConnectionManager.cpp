@@ -66,12 +66,12 @@ int16_t ConnectionManager::host(const std::string& NewKey) {
     }
     listenerPort_ = port_;
     gameKey_ = NewKey;
-    connected_[0] = true;
+    ownSeat_ = true;
     return 1;
 }
 
 void ConnectionManager::CancelHost() {
-    connected_[0] = false;
+    ownSeat_ = false;
     server_.Close();
     gameKey_ = defaultKey_;
     hosting_ = false;
@@ -107,8 +107,6 @@ bool ConnectionManager::MoveConnection(int16_t from, int16_t to) {
     seatOverflow_[from] = false;
     out_[to] = std::move(out_[from]);
     out_[from].Clear();
-    connected_[to] = connected_[from];
-    connected_[from] = false;
     if (!out_[to].frames.empty()) ticker_->Start();
     return true;
 }
@@ -116,7 +114,7 @@ bool ConnectionManager::MoveConnection(int16_t from, int16_t to) {
 void ConnectionManager::SendNow(const std::string& text) {
     if (hosting_) {
         for (int16_t seat = 1; seat < kSeats; ++seat)
-            if (connected_[seat] && seats_[seat].State() == SocketControl::sckConnected)
+            if (Admitted(seat) && seats_[seat].State() == SocketControl::sckConnected)
                 seats_[seat].SendData(MakeFrame(gameKey_, text));
         return;
     }
@@ -154,7 +152,7 @@ void ConnectionManager::OnConnectionRequest(int32_t requestId) {
 int ConnectionManager::UnfinishedJoinsFrom(const std::string& address) const {
     int count = 0;
     for (int16_t seat = 1; seat < kSeats; ++seat)
-        if (!connected_[seat] && seats_[seat].State() != SocketControl::sckClosed &&
+        if (!Admitted(seat) && seats_[seat].State() != SocketControl::sckClosed &&
             seats_[seat].RemoteHostIP() == address)
             ++count;
     return count;
@@ -202,7 +200,7 @@ void ConnectionManager::SendKey(int16_t seat) {
 // ---- client ----
 
 void ConnectionManager::Connect(const std::string& address, uint16_t GamePort) {
-    connected_.fill(false);
+    ownSeat_ = false;
     for (auto& reader : readers_)
         reader.Reset();
     gotKey_ = false;
@@ -228,15 +226,18 @@ void ConnectionManager::FailClientLink() {
 // ---- seats ----
 
 bool ConnectionManager::GetConnected(int16_t seat) const {
-    return IsSeat(seat) && connected_[seat];
-}
-
-void ConnectionManager::SetConnected(int16_t seat, bool Value) {
-    if (IsSeat(seat)) connected_[seat] = Value;
+    return seat == 0 ? ownSeat_ : Admitted(seat);
 }
 
 int16_t ConnectionManager::GetConnectionCount() const {
-    return static_cast<int16_t>(std::count(connected_.begin(), connected_.end(), true));
+    int16_t n = 0;
+    for (int16_t seat = 0; seat < kSeats; ++seat)
+        n += GetConnected(seat);
+    return n;
+}
+
+bool ConnectionManager::Admitted(int16_t seat) const {
+    return IsRemoteSeat(seat) && table_.Admitted(seat);
 }
 
 std::string ConnectionManager::GetIPAddress(int16_t seat) const {
@@ -254,10 +255,8 @@ void ConnectionManager::ConClosed(int16_t seat, bool Error) {
     ++generation_[seat];
     seatOverflow_[seat] = false;
     out_[seat].Clear();
-    const std::weak_ptr<char> alive = life_;
+    // The table's seat keeper lets go of the seat; it may discard this manager.
     table_.RemovePlayer(seat, Error);
-    if (alive.expired()) return;
-    connected_[seat] = false;
 }
 
 void ConnectionManager::ResetAll() {
@@ -265,7 +264,7 @@ void ConnectionManager::ResetAll() {
         seats_[seat].Close();
     server_.Close();
     client_.Close();
-    connected_.fill(false);
+    ownSeat_ = false;
     for (auto& reader : readers_)
         reader.Reset();
     for (auto& generation : generation_)
@@ -323,7 +322,7 @@ bool ConnectionManager::SendData(const std::string& text, int16_t seat) {
     if (text.empty() || text.size() > kMaxMessageLength) return false;
     if (hosting_) {
         if (!IsSeat(seat)) return false;
-        if (!connected_[seat] && !table_.ReachesUnadmitted(seat, text.substr(0, kTagSize))) return false;
+        if (!GetConnected(seat) && !table_.ReachesUnadmitted(seat, text.substr(0, kTagSize))) return false;
     }
     if (table_.GetBot(seat)) return false;
     return Enqueue(MakeFrame(gameKey_, text), seat);
@@ -332,7 +331,7 @@ bool ConnectionManager::SendData(const std::string& text, int16_t seat) {
 void ConnectionManager::SendToEverybody(const std::string& DataToSend, int16_t Except) {
     if (!hosting_) return;
     for (int16_t seat = 1; seat < kSeats; ++seat)
-        if (connected_[seat] && seat != Except && !table_.GetBot(seat)) SendData(DataToSend, seat);
+        if (Admitted(seat) && seat != Except && !table_.GetBot(seat)) SendData(DataToSend, seat);
 }
 
 SocketControl* ConnectionManager::LinkFor(int16_t seat) {

@@ -72,8 +72,9 @@ class ConnectionManager {
     // Becoming a client. The lobby hears YouAreConnected or ReturnHere.
     void Connect(const std::string& address, uint16_t GamePort);
 
+    // Seat 0 while hosting; a remote seat when the table says its connection
+    // is admitted.
     bool GetConnected(int16_t seat) const;
-    void SetConnected(int16_t seat, bool Value);
     int16_t GetConnectionCount() const;
     std::string GetIPAddress(int16_t seat) const;
     std::string GetIPAddressRisk(int16_t seat) const;
@@ -142,6 +143,7 @@ class ConnectionManager {
     const SocketControl* LinkFor(int16_t seat) const;
     bool OverBacklog(int16_t seat, std::size_t adding) const;
     int UnfinishedJoinsFrom(const std::string& address) const;
+    bool Admitted(int16_t seat) const;
     const std::string& ReceiveKey() const { return hosting_ || gotKey_ ? gameKey_ : defaultKey_; }
     static bool IsSeat(int16_t seat) { return seat >= 0 && seat < kSeats; }
     static bool IsRemoteSeat(int16_t seat) { return seat >= 1 && seat < kSeats; }
@@ -159,7 +161,7 @@ class ConnectionManager {
     bool gotKey_ = false;
     bool gameClosed_ = false;
     std::string gameKey_;
-    std::array<bool, kSeats> connected_{};
+    bool ownSeat_ = false; // hosting: the host's own seat 0 is taken
 
     SocketControl server_;
     std::array<SocketControl, kSeats> seats_; // element 0 is never connected

@@ -1,5 +1,7 @@
 #include "options/KeyFilters.h"
 
+#include "common/NameChars.h"
+
 namespace zolu {
 namespace {
 
@@ -7,14 +9,10 @@ bool IsControlKey(int key) {
     return key == 8 || key == 3 || key == 22 || key == 24;
 }
 
-bool IsHebrewLetter(int key) {
-    return key >= 224 && key <= 250;
-}
-
 } // namespace
 
 bool FilterNameKey(int key) {
-    return (key >= 33 && key <= 126) || IsHebrewLetter(key) || IsControlKey(key);
+    return (key >= 0 && key <= 255 && IsNameChar(static_cast<unsigned char>(key))) || IsControlKey(key);
 }
 
 bool FilterTextKey(int key) {

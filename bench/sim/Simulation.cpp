@@ -100,7 +100,6 @@ struct Simulation::Parts final : public TableLink {
 
     bool AmIHosting() const override { return true; }
     bool GetConnected(int16_t seat) const override { return seat == 0; }
-    void SetConnected(int16_t, bool) override {}
 
     void SendData(const std::string& text, int16_t seat) override {
         if (!opt.checks || seat < 1 || seat >= kSeats) return;

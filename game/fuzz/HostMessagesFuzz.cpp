@@ -30,14 +30,12 @@ void Require(bool ok, const char* what) {
 class Link : public TableLink {
   public:
     const Table* table = nullptr;
-    std::array<bool, 8> connected{};
+    const SeatKeeper* keeper = nullptr;
     void SendData(const std::string& text, int16_t) override { Check(text); }
     void SendToEverybody(const std::string& text, int16_t) override { Check(text); }
     bool AmIHosting() const override { return true; }
-    bool GetConnected(int16_t s) const override { return s == 0 || (s > 0 && s < 8 && connected[s]); }
-    void SetConnected(int16_t s, bool c) override {
-        if (s > 0 && s < 8) connected[s] = c;
-    }
+    bool GetConnected(int16_t s) const override { return s == 0 || (keeper && keeper->Connected(s)); }
+    bool GetAway(int16_t s) const override { return keeper && keeper->Away(s); }
 
   private:
     // Whatever the peers sent, nothing the host sends may outgrow a frame.
@@ -61,7 +59,6 @@ class Services : public HostServices {
     void Close(int16_t s) {
         open[s] = false;
         handler->ConnectionClosed(s);
-        link->connected[s] = false;
     }
     bool IsBanned(const std::string& a) const override { return a == "10.1.1.7"; }
     void AddBannedIP(const std::string&) override {}
@@ -89,19 +86,19 @@ void CheckTable(const Table& t, const Link& link, const Services& services, cons
     for (int s = 0; s < kSeats; ++s) {
         const SeatRecord& r = t.Seat(s);
         if (r.ConName.empty())
-            Require(!r.Playing && !r.Spec && !r.WaitingToPlay && !r.KickPending, "flags on an empty seat");
+            Require(!r.Playing && !r.Spec && !r.WaitingToPlay, "flags on an empty seat");
         if (s > 0) {
-            const SeatHolder holder = handler.Holder(s);
+            const SeatHolder holder = handler.Seats().Holder(s);
             // A named person is connected, or away with the seat held for its return.
             if (!r.IsBot && !r.ConName.empty())
-                Require(link.connected[s] || holder == SeatHolder::Away,
+                Require(link.GetConnected(s) || holder == SeatHolder::Away,
                         "named seat neither connected nor held");
             if (holder == SeatHolder::Away) Require(!services.open[s], "a held seat has a connection");
             if (holder == SeatHolder::Joining)
-                Require(services.open[s] && !link.connected[s], "joining seat state");
+                Require(services.open[s] && !link.GetConnected(s), "joining seat state");
             if (holder == SeatHolder::Player) Require(services.open[s], "a player without a connection");
-            if (handler.KickPending(s)) Require(services.open[s], "a kick pending on a closed seat");
-            if (link.connected[s])
+            if (handler.Seats().KickPending(s)) Require(services.open[s], "a kick pending on a closed seat");
+            if (link.GetConnected(s))
                 Require(services.open[s] || r.IsBot, "connected flag without a connection");
         }
         Require(r.ConName.size() <= proto::kMaxNameLength + 24, "name length");
@@ -139,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HostHandler handler(table, link, services, clock);
     NoBots bots;
     link.table = &table;
+    link.keeper = &handler.Seats();
     services.handler = &handler;
     services.link = &link;
     table.SetBotDriver(&bots);
@@ -154,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto join = [&](const std::string& name) {
         int seat = 1;
         while (seat <= 7 &&
-               (services.open[seat] || table.GetBot(seat) || handler.Holder(seat) == SeatHolder::Away))
+               (services.open[seat] || table.GetBot(seat) || handler.Seats().Holder(seat) == SeatHolder::Away))
             ++seat;
         if (seat > 7) return;
         services.open[seat] = true;
@@ -192,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string tag = in.Text(12);
             send(seat, tag, in.Text(200));
         } else if (action == 4 && seat >= 1 && seat <= 7) {
-            handler.ScheduleClose(static_cast<int16_t>(seat));
+            handler.Seats().ScheduleClose(static_cast<int16_t>(seat));
         } else {
             // Mostly well-formed tags with payloads that are numbers, or nearly.
             const std::string_view tag = kTags[in.Number<std::size_t>(0, kTags.size() - 1)];

@@ -60,7 +60,7 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
     bots_ =
         std::make_unique<BotPlayers>(*table_, static_cast<TableLink&>(*this), static_cast<HostInbox&>(*this),
                                      parts.botRandom ? *parts.botRandom : random_);
-    bots_->SetSeatKeeper(host_.get());
+    bots_->SetSeatKeeper(&host_->Seats());
     host_->SetTokenSource(parts.tokens ? parts.tokens : systemTokens_.get());
 }
 
@@ -87,7 +87,7 @@ void GameSession::ResetTransport() {
     StopRejoin();
     client_->ForgetTable();
     host_->StopWatching();
-    host_->ForgetConnections();
+    host_->Seats().ForgetAll();
     const uint16_t port = con_->GetPort();
     // Closing everything now frees the port for the next host at once; the
     // object itself may still be on the call stack.
@@ -198,17 +198,11 @@ bool GameSession::GetConnected(int16_t seat) const {
     return con_->GetConnected(seat);
 }
 
-void GameSession::SetConnected(int16_t seat, bool connected) {
-    con_->SetConnected(seat, connected);
+bool GameSession::GetAway(int16_t seat) const {
+    return con_->AmIHosting() && host_->Seats().Away(seat);
 }
 
 // ---- the host's admission facts -----------------------------------------------------
-
-std::vector<std::string> GameSession::BanList() const {
-    std::vector<std::string> all = options_.Bans.Entries();
-    all.insert(all.end(), addedBans_.begin(), addedBans_.end());
-    return all;
-}
 
 int16_t GameSession::MaxPlayers() const {
     return settings_.MaxPlayers;

@@ -150,7 +150,8 @@ class GameSession final : private ConnectionTable,
   private:
     // ConnectionTable (and HostInbox: a bot's message is handled like a seat's)
     void ProcessServerData(int16_t Index, const std::string& ComType, const std::string& TheCommand) override;
-    bool SeatHeld(int16_t Index) const override { return host_->Holder(Index) == SeatHolder::Away; }
+    bool SeatHeld(int16_t Index) const override { return host_->Seats().Away(Index); }
+    bool Admitted(int16_t Index) const override { return host_->Seats().Connected(Index); }
     void SeatOpened(int16_t Index) override;
     void ProcessClientData(const std::string& ComType, const std::string& TheCommand) override;
     void RemovePlayer(int16_t Index, bool Error) override;
@@ -165,10 +166,9 @@ class GameSession final : private ConnectionTable,
     void SendToEverybody(const std::string& text, int16_t except) override;
     bool AmIHosting() const override;
     bool GetConnected(int16_t seat) const override;
-    void SetConnected(int16_t seat, bool connected) override;
+    bool GetAway(int16_t seat) const override;
 
     // AdmissionFacts
-    std::vector<std::string> BanList() const override;
     int16_t MaxPlayers() const override;
     std::string GameVersion() const override;
 

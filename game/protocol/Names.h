@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/NameChars.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,11 +22,7 @@ inline constexpr std::string_view kDefaultName = "Guy";
 inline constexpr std::size_t kMaxMessageLength = 9999;
 inline constexpr std::size_t kMaxNameLength = 20;
 
-// Characters a player name may hold: printable ASCII without the space, and the
-// Hebrew letters of Windows-1255.
-constexpr bool IsNameChar(unsigned char c) {
-    return (c >= 33 && c <= 126) || (c >= 224 && c <= 250);
-}
+using zolu::IsNameChar;
 
 // Keeps the admissible characters and cuts the result to kMaxNameLength.
 std::string FilterName(std::string_view name);

@@ -37,16 +37,16 @@ class FakeLink : public TableLink {
             if (s != except && Deliverable(s)) sent.push_back({s, text});
     }
     bool AmIHosting() const override { return hosting; }
+    // As the host's seat keeper answers: a connection counts once its
+    // player is seated, and no longer once the table let the seat go.
     bool GetConnected(int16_t seat) const override {
         if (seat == 0) return hosting;
-        return seat > 0 && seat < 8 && connected[seat];
-    }
-    void SetConnected(int16_t seat, bool c) override {
-        if (seat > 0 && seat < 8) connected[seat] = c;
+        return seat > 0 && seat < 8 && connected[seat] && Seated(seat);
     }
 
-    bool Deliverable(int16_t seat) const {
-        return seat >= 1 && seat <= 7 && connected[seat] && !(table && table->GetBot(seat));
+    bool Deliverable(int16_t seat) const { return GetConnected(seat) && !(table && table->GetBot(seat)); }
+    bool Seated(int16_t seat) const {
+        return !table || table->GetBot(seat) || !table->Seat(seat).ConName.empty();
     }
 
     // Every message delivered to `seat` with `tag`, parsed as a client reads it.

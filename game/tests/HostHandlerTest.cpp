@@ -41,7 +41,7 @@ struct Sent {
 class Link : public TableLink {
   public:
     const Table* table = nullptr;
-    std::array<bool, 8> connected{};
+    const SeatKeeper* keeper = nullptr; // answers Connected and Away, as the session asks it
     std::vector<Sent> sent;
 
     void SendData(const std::string& text, int16_t seat) override {
@@ -49,15 +49,13 @@ class Link : public TableLink {
     }
     void SendToEverybody(const std::string& text, int16_t except) override {
         for (int16_t s = 1; s < 8; ++s)
-            if (s != except && connected[s] && !(table && table->GetBot(s))) sent.push_back({s, text});
+            if (s != except && GetConnected(s) && !(table && table->GetBot(s))) sent.push_back({s, text});
     }
     bool AmIHosting() const override { return true; }
     bool GetConnected(int16_t seat) const override {
-        return seat == 0 || (seat > 0 && seat < 8 && connected[seat]);
+        return seat == 0 || (keeper && keeper->Connected(seat));
     }
-    void SetConnected(int16_t seat, bool c) override {
-        if (seat > 0 && seat < 8) connected[seat] = c;
-    }
+    bool GetAway(int16_t seat) const override { return keeper && keeper->Away(seat); }
 };
 
 class Services : public HostServices {
@@ -85,6 +83,18 @@ class Services : public HostServices {
     bool GameLocked() const override { return locked; }
     int16_t MaxPlayers() const override { return maxPlayers; }
     proto::ServerInfoInput ServerInfo() const override { return {"Test", 20000}; }
+    // As the transport moves a returning player's connection into its held seat.
+    bool MoveConnection(int16_t from, int16_t to) override {
+        if (open[to] || !open[from]) return false;
+        open[to] = true;
+        open[from] = false;
+        return true;
+    }
+    // The peer's end goes without a word, as a dropped network makes it go.
+    void Drop(int16_t seat) {
+        open[seat] = false;
+        handler->ConnectionClosed(seat);
+    }
 };
 
 struct HostTable : ::testing::Test {
@@ -99,6 +109,7 @@ struct HostTable : ::testing::Test {
 
     HostTable() {
         link.table = &table;
+        link.keeper = &handler.Seats();
         services.handler = &handler;
         table.SetObserver(&observer);
         table.SetPlayerName("Host");
@@ -123,7 +134,7 @@ struct HostTable : ::testing::Test {
             if (s.seat == seat) tags.push_back(s.text.substr(0, std::min<std::size_t>(10, s.text.size())));
         return tags;
     }
-    bool Admitted(int seat) const { return link.connected[seat] && !table.Seat(seat).ConName.empty(); }
+    bool Admitted(int seat) const { return link.GetConnected(seat) && !table.Seat(seat).ConName.empty(); }
     bool Abused() const {
         return std::find(observer.chat.begin(), observer.chat.end(),
                          "- note that a user has been suspected to be an abuser!") != observer.chat.end();
@@ -158,7 +169,7 @@ TEST_F(HostTable, AdmissionSendsTheJoinSequenceInOrder) {
     EXPECT_EQ(TagsTo(1), std::vector<std::string>{"[USERLIST]"});
     EXPECT_EQ(table.GetConName(2), "Ben");
     EXPECT_TRUE(table.Seat(2).Playing);
-    EXPECT_EQ(handler.Stage(2), HostHandler::JoinStage::Admitted);
+    EXPECT_EQ(handler.Seats().Stage(2), JoinStage::Admitted);
 }
 
 TEST_F(HostTable, JoiningDuringARoundWaitsForTheNextDeal) {
@@ -199,8 +210,8 @@ TEST_P(JoinRefusal, IsRefusedAndClosed) {
     EXPECT_EQ(!services.closed.empty(), c.closedAtOnce || c.closedAfterGrace) << c.what;
     // Whatever was refused, the seat's next connection starts clean.
     if (!services.closed.empty()) {
-        EXPECT_FALSE(handler.KickPending(1));
-        EXPECT_EQ(handler.Stage(1), HostHandler::JoinStage::None);
+        EXPECT_FALSE(handler.Seats().KickPending(1));
+        EXPECT_EQ(handler.Seats().Stage(1), JoinStage::None);
     }
 }
 
@@ -556,9 +567,9 @@ TEST_F(HostTable, KicksKeepTheirOwnDeadlineAndDieWithTheConnection) {
     Join(1, "Ann");
     Join(2, "Ben");
     Join(3, "Cid");
-    handler.ScheduleClose(1);
+    handler.Seats().ScheduleClose(1);
     clock.Advance(3000);
-    handler.ScheduleClose(2);
+    handler.Seats().ScheduleClose(2);
     Send(1, "[UGOTMAIL]still here"); // a seat being kicked is not heard
     EXPECT_TRUE(std::none_of(link.sent.begin(), link.sent.end(),
                              [](const Sent& s) { return s.text.find("still here") != std::string::npos; }));
@@ -572,11 +583,10 @@ TEST_F(HostTable, KicksKeepTheirOwnDeadlineAndDieWithTheConnection) {
     EXPECT_TRUE(Admitted(1));
     EXPECT_TRUE(Admitted(3));
     // Nobody sits in seat 6: there is no connection for a kick to belong to.
-    handler.ScheduleClose(6);
-    EXPECT_FALSE(handler.KickPending(6));
-    EXPECT_FALSE(table.Seat(6).KickPending);
+    handler.Seats().ScheduleClose(6);
+    EXPECT_FALSE(handler.Seats().KickPending(6));
     // A pending kick ends with its connection: the next one is heard.
-    handler.ScheduleClose(3);
+    handler.Seats().ScheduleClose(3);
     services.CloseConnection(3);
     Join(3, "Eve");
     clock.Advance(6000);
@@ -601,6 +611,180 @@ TEST_F(HostTable, BotMovesThatBreakARuleAreSkippedNotReported) {
     Send(2, End(RedFive));
     EXPECT_NE(table.CurrentSeat(), 2);
 }
+
+
+// ---- every way a seat is taken and freed, run against the seat keeper ------------------
+
+class CountingTokens : public TokenSource {
+  public:
+    std::vector<std::string> given;
+    std::string NewToken() override {
+        given.push_back("token" + std::to_string(given.size() + 1));
+        return given.back();
+    }
+};
+
+struct SeatPath {
+    const char* what;
+    std::function<void(HostTable&)> takeAndFree; // seat 1 is taken, then freed
+};
+
+class SeatPaths : public HostTable, public ::testing::WithParamInterface<SeatPath> {
+  public:
+    CountingTokens tokens;
+    SeatPaths() { handler.SetTokenSource(&tokens); }
+};
+
+// Seats a bot in seat 1 as the host's bots do: whatever held the seat goes first.
+void SeatBot(HostTable& t) {
+    t.handler.Seats().FreeSeat(1);
+    t.table.SetBot(1, true);
+    t.Send(1, "[USERNAME]Vizeri");
+}
+
+TEST_P(SeatPaths, LeaveTheSeatAsNeverUsedAndTheNextPersonJoinsNormally) {
+    const SeatPath& c = GetParam();
+    c.takeAndFree(*this);
+    if (HasFatalFailure()) return;
+
+    SeatKeeper& k = handler.Seats();
+    EXPECT_EQ(k.Holder(1), SeatHolder::Nobody) << c.what;
+    EXPECT_EQ(k.Stage(1), JoinStage::None) << c.what;
+    EXPECT_FALSE(k.Connected(1) || k.Away(1) || k.KickPending(1)) << c.what;
+    EXPECT_FALSE(link.GetConnected(1) || services.open[1]) << c.what;
+    for (const std::string& token : tokens.given)
+        EXPECT_NE(k.HeldSeatFor(token), 1) << c.what << ": " << token;
+    EXPECT_EQ(k.Meter(1).chatTokens, HostHandler::kChatBurst) << c.what;
+    EXPECT_EQ(k.Meter(1).messagesThisBeat, 0) << c.what;
+    const SeatRecord& r = table.Seat(1);
+    EXPECT_TRUE(r.ConName.empty()) << c.what;
+    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.FinishedRound) << c.what;
+    EXPECT_EQ(r.Score, 0) << c.what;
+    EXPECT_EQ(r.CardsLeft, kNoHand) << c.what;
+    EXPECT_EQ(r.CardsToGet, settings.StartCards) << c.what;
+    EXPECT_EQ(table.View().chart[1].name, "") << c.what;
+
+    // No timer of the old holder is left to close the newcomer's connection.
+    link.sent.clear();
+    Join(1, "Fay");
+    const auto closedBefore = services.closed.size();
+    clock.Advance(HostHandler::kHoldMs + HostHandler::kJoinDeadlineMs + HostHandler::kKickDelayMs);
+    EXPECT_EQ(services.closed.size(), closedBefore) << c.what;
+    EXPECT_EQ(k.Holder(1), SeatHolder::Player) << c.what;
+    EXPECT_EQ(table.GetConName(1), "Fay") << c.what;
+    const auto tags = TagsTo(1);
+    EXPECT_NE(std::find(tags.begin(), tags.end(), "[JOINGAME]"), tags.end()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SeatPaths,
+    ::testing::Values(
+        SeatPath{"leaving", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.Send(1, "[LEAVING-]");
+                 }},
+        SeatPath{"kick", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.handler.Seats().ScheduleClose(1);
+                     t.clock.Advance(HostHandler::kKickDelayMs);
+                 }},
+        SeatPath{"kick, the peer closing first", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.handler.Seats().ScheduleClose(1);
+                     t.services.Drop(1);
+                 }},
+        SeatPath{"dropped while the table is not open", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.handler.StopWatching();
+                     t.services.Drop(1);
+                     t.handler.StartWatching();
+                 }},
+        SeatPath{"hold runs out", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.services.Drop(1);
+                     ASSERT_EQ(t.handler.Seats().Holder(1), SeatHolder::Away);
+                     ASSERT_TRUE(t.link.GetAway(1));
+                     t.clock.Advance(HostHandler::kHoldMs);
+                 }},
+        SeatPath{"held seat during a round, hold runs out", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.Join(2, "Ben");
+                     ASSERT_TRUE(t.table.Deal());
+                     t.services.Drop(1);
+                     t.clock.Advance(HostHandler::kHoldMs);
+                 }},
+        SeatPath{"join deadline", [](HostTable& t) {
+                     t.Knock(1);
+                     t.clock.Advance(HostHandler::kJoinDeadlineMs + HostHandler::kJoinWatchMs);
+                 }},
+        SeatPath{"refused password", [](HostTable& t) {
+                     t.services.password = "Secret";
+                     t.Knock(1);
+                     t.Send(1, "[GAME-VER]1.09a");
+                     t.Send(1, "[PASSWORD]guess");
+                     ASSERT_TRUE(t.handler.Seats().KickPending(1));
+                     t.clock.Advance(HostHandler::kKickDelayMs);
+                     t.services.password.clear();
+                 }},
+        SeatPath{"wrong rejoin token", [](HostTable& t) {
+                     t.Knock(1);
+                     t.Send(1, "[GAME-VER]1.09a");
+                     t.Send(1, "[REJOINME]nothing-held");
+                     t.clock.Advance(HostHandler::kKickDelayMs);
+                 }},
+        SeatPath{"abuse", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.Send(1, "[USERNAME]Again");
+                 }},
+        SeatPath{"flood", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     // Only an open connection sends; the flood ends with it.
+                     for (int i = 0; i <= HostHandler::kMaxMessagesPerBeat && t.services.open[1]; ++i)
+                         t.Send(1, "[SPECT-ME]");
+                     ASSERT_FALSE(t.services.open[1]);
+                 }},
+        SeatPath{"a bot removed", [](HostTable& t) {
+                     SeatBot(t);
+                     ASSERT_EQ(t.handler.Seats().Holder(1), SeatHolder::Bot);
+                     t.handler.Seats().FreeSeat(1);
+                 }},
+        SeatPath{"a bot that took a joining connection's seat, removed", [](HostTable& t) {
+                     t.Knock(1);
+                     t.Send(1, "[GAME-VER]1.09a");
+                     SeatBot(t);
+                     ASSERT_FALSE(t.services.open[1]);
+                     ASSERT_EQ(t.table.GetConName(1), "Vizeri");
+                     t.handler.Seats().FreeSeat(1);
+                 }},
+        SeatPath{"a held player returning through another seat", [](HostTable& t) {
+                     // Ann holds seat 2 and comes back on a connection the transport put in seat 1.
+                     t.Join(2, "Ann");
+                     t.services.Drop(2);
+                     const std::string token = static_cast<SeatPaths&>(t).tokens.given.back();
+                     t.Knock(1);
+                     t.Send(1, "[GAME-VER]1.09a");
+                     t.Send(1, "[REJOINME]" + token);
+                     ASSERT_EQ(t.handler.Seats().Holder(2), SeatHolder::Player);
+                     ASSERT_EQ(t.table.GetConName(2), "Ann");
+                     ASSERT_EQ(t.handler.Seats().HeldSeatFor(token), -1) << "a spent token";
+                 }},
+        SeatPath{"closing the table", [](HostTable& t) {
+                     t.Join(1, "Ann");
+                     t.services.Drop(1);
+                     // What the session does on the way back to the lobby.
+                     t.handler.StopWatching();
+                     t.handler.Seats().ForgetAll();
+                     for (int seat = 0; seat < kSeats; ++seat)
+                         t.table.ClearSeat(seat);
+                     t.table.StartGame();
+                     t.handler.StartWatching();
+                 }}),
+    [](const auto& info) {
+        std::string n;
+        for (char ch : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(ch))) n += ch;
+        return n;
+    });
 
 } // namespace
 } // namespace zolu

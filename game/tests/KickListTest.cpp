@@ -1,4 +1,5 @@
 #include "game/KickList.h"
+#include "game/SeatKeeper.h"
 #include "Harness.h"
 #include "options/ConfigFile.h"
 
@@ -27,7 +28,7 @@ class DeadlineCloser : public KickActions {
     explicit DeadlineCloser(Harness& h) : h_(h) {
         for (int16_t s = 1; s < kSeats; ++s) {
             timers_[s] = h.clock.MakeTimer();
-            timers_[s]->SetInterval(Table::kKickDelayMs);
+            timers_[s]->SetInterval(SeatKeeper::kKickDelayMs);
             timers_[s]->SetHandler([this, s] {
                 timers_[s]->Stop();
                 closed.push_back(s);
@@ -37,7 +38,6 @@ class DeadlineCloser : public KickActions {
     }
     void ScheduleClose(int16_t seat) override {
         scheduled.emplace_back(seat, h_.clock.Now());
-        h_.table.SetKickPending(seat, true);
         timers_[seat]->Start();
     }
     std::string PeerAddress(int16_t seat) const override {
@@ -211,7 +211,7 @@ TEST_P(KickOne, RemovesABotAtOnceAndAPlayerLater) {
     ASSERT_EQ(r.closer.scheduled.size(), 1u);
     EXPECT_EQ(r.closer.scheduled[0].first, 2);
     EXPECT_EQ(r.h.table.GetConName(2), "Ann");
-    r.h.clock.Advance(Table::kKickDelayMs);
+    r.h.clock.Advance(SeatKeeper::kKickDelayMs);
     EXPECT_TRUE(r.h.table.GetConName(2).empty());
     EXPECT_FALSE(r.Choose("Ann"));
 }
@@ -286,7 +286,7 @@ TEST(Kick, TwoKicksWithinFiveSecondsKeepTheirOwnDeadlines) {
     ASSERT_TRUE(r.Choose("RN8W"));
     ASSERT_EQ(r.list.Kick(), KickOutcome::Kicked);
 
-    r.h.clock.Advance(Table::kKickDelayMs - 3000 - 1);
+    r.h.clock.Advance(SeatKeeper::kKickDelayMs - 3000 - 1);
     EXPECT_EQ(r.h.table.GetConName(2), "Ann");
     r.h.clock.Advance(1);
     EXPECT_TRUE(r.h.table.GetConName(2).empty());

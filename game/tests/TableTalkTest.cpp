@@ -53,11 +53,9 @@ struct Copy : TableLink, HostServices, ClientUi, ClientTransport {
     bool AmIHosting() const override { return hosting; }
     bool GetConnected(int16_t seat) const override {
         if (seat == 0) return hosting;
-        return IsRemoteSeat(seat) && connected[seat];
+        return hosting && host.Seats().Connected(seat);
     }
-    void SetConnected(int16_t seat, bool c) override {
-        if (IsRemoteSeat(seat)) connected[seat] = c;
-    }
+    bool GetAway(int16_t seat) const override { return hosting && host.Seats().Away(seat); }
 
     // HostServices
     std::string PeerAddress(int16_t seat) const override;
@@ -91,7 +89,6 @@ struct Copy : TableLink, HostServices, ClientUi, ClientTransport {
     bool hosting;
     bool closesWhenKicked = true; // a modified client keeps its end open
     int16_t seat = -1;            // a guest's seat at the host; -1 while outside
-    std::array<bool, 8> connected{};
     GameSettings settings;
     SeededRandom random{7};
     RecordingObserver observer;
@@ -226,7 +223,7 @@ void Copy::SendData(const std::string& text, int16_t to) {
 void Copy::SendToEverybody(const std::string& text, int16_t except) {
     if (!hosting) return;
     for (int16_t s = 1; s < kSeats; ++s)
-        if (s != except && connected[s] && !table.GetBot(s)) room.Post({s, false, text});
+        if (s != except && GetConnected(s) && !table.GetBot(s)) room.Post({s, false, text});
 }
 
 std::string Copy::PeerAddress(int16_t s) const {

@@ -255,18 +255,17 @@ TEST_P(Removing, EmptiesTheSeatEntirelyAndTellsEverybody) {
     if (c.bot) h.link.connected[3] = false;
     ASSERT_TRUE(h.table.Deal());
     h.table.FinishSeat(3); // leaves a finished flag behind, which must go too
-    h.table.SetKickPending(3, true);
     h.Forget();
 
     h.table.RemovePlayer(3, 0);
 
     const auto& s = h.table.Seat(3);
     EXPECT_EQ(s.ConName, "");
-    EXPECT_FALSE(s.IsBot || s.Playing || s.Spec || s.WaitingToPlay || s.FinishedRound || s.KickPending)
+    EXPECT_FALSE(s.IsBot || s.Playing || s.Spec || s.WaitingToPlay || s.FinishedRound)
         << c.what;
     EXPECT_EQ(s.Score, 0);
     EXPECT_EQ(h.table.HandOf(3).Occupied(), 0);
-    EXPECT_FALSE(h.link.connected[3]);
+    EXPECT_FALSE(h.link.GetConnected(3));
     ASSERT_EQ(h.observer.chat.size(), 1u);
     EXPECT_EQ(h.observer.chat[0], c.line);
     EXPECT_TRUE(h.observer.Heard("Disconnected"));

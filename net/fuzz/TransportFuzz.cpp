@@ -166,6 +166,7 @@ class HostTable : public ConnectionTable {
     }
     bool GetBot(int16_t seat) const override { return seat >= 1 && seat < kSeats && bots[seat]; }
     bool SeatHeld(int16_t seat) const override { return seat >= 1 && seat < kSeats && held[seat]; }
+    bool Admitted(int16_t seat) const override { return seat >= 1 && seat < kSeats && admitted[seat]; }
     std::string GetConName(int16_t seat) const override {
         return seat >= 1 && seat < kSeats && (admitted[seat] || held[seat]) ? "P" + std::to_string(seat) : "";
     }
@@ -188,7 +189,6 @@ class Lobby : public LobbyLink {
 class Facts : public AdmissionFacts {
   public:
     int16_t maxPlayers = 8;
-    std::vector<std::string> BanList() const override { return {kPeerAddresses.back()}; }
     int16_t MaxPlayers() const override { return maxPlayers; }
     std::string GameVersion() const override { return "1.09a"; }
 };
@@ -414,10 +414,7 @@ void Play(FuzzInput& in) {
             w.Knock(in);
             break;
         case 2: // the table finishes the seat's join
-            if (p && w.table.open[seat]) {
-                w.table.admitted[seat] = true;
-                w.con->SetConnected(static_cast<int16_t>(seat), true);
-            }
+            if (p && w.table.open[seat]) w.table.admitted[seat] = true;
             break;
         case 3:
         case 4:

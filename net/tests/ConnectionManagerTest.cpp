@@ -48,7 +48,18 @@ class FakeTable : public ConnectionTable {
     void ProcessClientData(const std::string& ComType, const std::string& TheCommand) override {
         received.push_back({0, ComType, TheCommand});
     }
-    void RemovePlayer(int16_t Index, bool Error) override { removed.push_back({Index, Error}); }
+    // As the game's seat keeper does: a closed seat is admitted no more.
+    void RemovePlayer(int16_t Index, bool Error) override {
+        removed.push_back({Index, Error});
+        admitted.erase(Index);
+    }
+    bool Admitted(int16_t Index) const override { return admitted.count(Index) > 0; }
+    void SetAdmitted(int16_t Index, bool value) {
+        if (value)
+            admitted.insert(Index);
+        else
+            admitted.erase(Index);
+    }
     int16_t NumberOfPlayers() const override { return players; }
     bool GetBot(int16_t Index) const override { return bots.count(Index) > 0; }
     std::string GetConName(int16_t Index) const override {
@@ -69,6 +80,7 @@ class FakeTable : public ConnectionTable {
     std::vector<std::pair<int16_t, bool>> removed;
     int16_t players = 1;
     std::set<int16_t> bots;
+    std::set<int16_t> admitted;
     std::map<int16_t, std::string> names;
     std::vector<std::string>* log = nullptr;
 };
@@ -93,11 +105,9 @@ class FakeLobby : public LobbyLink {
 
 class FakeFacts : public AdmissionFacts {
   public:
-    std::vector<std::string> BanList() const override { return bans; }
     int16_t MaxPlayers() const override { return maxPlayers; }
     std::string GameVersion() const override { return version; }
 
-    std::vector<std::string> bans;
     int16_t maxPlayers = 8;
     std::string version = "1.09a";
 };
@@ -219,7 +229,7 @@ TEST_F(Transport, JoinHandsOverTheGameKeyAndCarriesTheHandshake) {
     player.con->SendData("[USERNAME]Dan", 0);
     ASSERT_TRUE(HostGot({1, "[USERNAME]", "Dan"}));
     host_.table.names[1] = "Dan";
-    host_.con->SetConnected(1, true);
+    host_.table.SetAdmitted(1, true);
     EXPECT_EQ(host_.con->GetIPAddress(1), kLoopback);
     EXPECT_EQ(host_.con->GetConnectionCount(), 2);
     host_.con->SendData("[JOINGAME]info", 1);
@@ -247,7 +257,7 @@ TEST_F(Transport, EveryByteValueCrossesBothWays) {
         all.push_back(static_cast<char>(c));
     Program& player = AddPlayer();
     ASSERT_EQ(SeatOf(player, "1.09a"), 1);
-    host_.con->SetConnected(1, true);
+    host_.table.SetAdmitted(1, true);
 
     player.con->SendData("[CHAT-MSG]" + all, 0);
     EXPECT_TRUE(HostGot({1, "[CHAT-MSG]", all}));
@@ -281,7 +291,7 @@ TEST_F(Transport, OneAddressHoldsAtMostTwoUnfinishedJoinsTheRestOfTheTableStaysO
     EXPECT_EQ(host_.con->GetIPAddressRisk(3), "127.0.0.3");
 
     // Once one of the two is admitted, its address may start one more join.
-    host_.con->SetConnected(1, true);
+    host_.table.SetAdmitted(1, true);
     RawPeer next(port_, "127.0.0.2");
     EXPECT_FALSE(next.ReadKey().empty());
     EXPECT_EQ(host_.con->GetIPAddressRisk(4), "127.0.0.2");
@@ -292,7 +302,6 @@ struct AdmissionCase {
     std::set<int16_t> bots;
     bool locked;
     int16_t playersAtTable;
-    std::vector<std::string> bans;
     std::vector<int16_t> seats; // per knocker from 127.0.0.2, .3, ...; -1 = turned away
     friend void PrintTo(const AdmissionCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -303,7 +312,6 @@ TEST_P(Admission, GivesTheLowestFreeSeatOrTurnsAway) {
     const AdmissionCase& c = GetParam();
     host_.table.bots = c.bots;
     host_.table.players = c.playersAtTable;
-    host_.facts.bans = c.bans;
     host_.facts.maxPlayers = 5;
     host_.con->SetGameClosed(c.locked);
 
@@ -327,7 +335,6 @@ TEST_P(Admission, GivesTheLowestFreeSeatOrTurnsAway) {
     // gets the lowest seat nobody holds.
     host_.table.bots.clear();
     host_.table.players = 1;
-    host_.facts.bans.clear();
     host_.con->SetGameClosed(false);
     int16_t expected = 1;
     while (taken.count(expected))
@@ -338,13 +345,11 @@ TEST_P(Admission, GivesTheLowestFreeSeatOrTurnsAway) {
 
 INSTANTIATE_TEST_SUITE_P(
     Knockers, Admission,
-    testing::Values(AdmissionCase{"LowestFirst", {}, false, 1, {}, {1, 2, 3}},
-                    AdmissionCase{"BotSeatsNeverGiven", {1, 3}, false, 3, {}, {2, 4}},
-                    AdmissionCase{
-                        "BannedAddressIsLeftToTheJoinToTell", {}, false, 1, {"127.0.0.3"}, {1, 2, 3}},
-                    AdmissionCase{"Locked", {}, true, 1, {}, {-1, -1}},
-                    AdmissionCase{"Full", {}, false, 5, {}, {-1, -1}},
-                    AdmissionCase{"EverySeatABot", {1, 2, 3, 4, 5, 6, 7}, false, 1, {}, {-1}}),
+    testing::Values(AdmissionCase{"LowestFirst", {}, false, 1, {1, 2, 3}},
+                    AdmissionCase{"BotSeatsNeverGiven", {1, 3}, false, 3, {2, 4}},
+                    AdmissionCase{"Locked", {}, true, 1, {-1, -1}},
+                    AdmissionCase{"Full", {}, false, 5, {-1, -1}},
+                    AdmissionCase{"EverySeatABot", {1, 2, 3, 4, 5, 6, 7}, false, 1, {-1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, FreedSeatIsGivenAgainAndAPeerThatVanishesMidFrameLeavesNothingBehind) {
@@ -487,7 +492,7 @@ TEST_P(SendDrops, OnTheHost) {
     ASSERT_EQ(host.con->host(kGameKey), 1);
     if (c.named) host.table.names[c.seat] = "Dan";
     if (c.bot) host.table.bots.insert(c.seat);
-    host.con->SetConnected(c.seat, c.admitted);
+    host.table.SetAdmitted(c.seat, c.admitted);
 
     EXPECT_EQ(host.con->SendData(c.text, c.seat), c.queued);
     EXPECT_EQ(!host.con->NothingToSend(), c.queued);
@@ -549,7 +554,7 @@ TEST(SendToEverybody, ReachesAdmittedHumanSeatsInOrderLeavingOneOut) {
             ASSERT_EQ(host.con->host(kGameKey), 1);
         }
         for (int16_t seat : {1, 2, 3, 4, 5, 6, 7})
-            host.con->SetConnected(seat, true);
+            host.table.SetAdmitted(seat, true);
         host.table.bots = {5};
         host.con->SendToEverybody("[CHAT-MSG]hi", c.except);
         std::vector<int16_t> got;
@@ -575,7 +580,7 @@ TEST_F(Transport, EachConnectionSendsOneFramePerTickWithoutWaitingForTheOthers) 
             beat.Advance(); // the key goes out on a tick like everything else
             return host.table.received.size() == size_t(i + 1);
         }));
-        host.con->SetConnected(host.table.received.back().seat, true);
+        host.table.SetAdmitted(host.table.received.back().seat, true);
     }
     EXPECT_FALSE(beat.IsRunning());
 
@@ -604,8 +609,8 @@ TEST(SendQueueLimit, AFloodedSeatIsDroppedAsAFailedLinkOthersKeepTheirMessages) 
     Program host(kLoopback, std::move(ticker), limits);
     host.con->ChangePort(0);
     ASSERT_EQ(host.con->host(kGameKey), 1);
-    host.con->SetConnected(1, true);
-    host.con->SetConnected(2, true);
+    host.table.SetAdmitted(1, true);
+    host.table.SetAdmitted(2, true);
 
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(host.con->SendData("[CHAT-MSG]flood", 1));
@@ -636,8 +641,8 @@ TEST_F(Transport, APeerThatStopsReadingIsDroppedWhileTheOtherGetsEverything) {
     Program& reader = *players_.emplace_back(std::make_unique<Program>());
     reader.con->Connect(kLoopback, host.con->ListeningPort());
     ASSERT_TRUE(WaitFor([&] { return host.table.received.size() == 1; }));
-    host.con->SetConnected(1, true);
-    host.con->SetConnected(2, true);
+    host.table.SetAdmitted(1, true);
+    host.table.SetAdmitted(2, true);
 
     const std::string bulk = "[CHAT-MSG]" + std::string(9000, 'b');
     int sentToReader = 0;
@@ -714,7 +719,7 @@ TEST_F(Transport, LinkEndsReachTheLobbyAndTheTable) {
     leaving->facts.version = "leaving";
     leaving->con->Connect(kLoopback, port);
     ASSERT_TRUE(HostGot({1, "[GAME-VER]", "leaving"}));
-    host_.con->SetConnected(1, true);
+    host_.table.SetAdmitted(1, true);
     leaving->con->ResetAll();
     ASSERT_TRUE(WaitFor([&] { return !host_.table.removed.empty(); }));
     EXPECT_EQ(host_.table.removed.back(), (std::pair<int16_t, bool>{1, false}));
@@ -729,12 +734,12 @@ TEST(SeatFlags, StayInsideTheTable) {
     EXPECT_TRUE(host.con->AmIHosting());
     EXPECT_EQ(host.con->GetConnectionCount(), 1) << "the host alone";
     for (int16_t outside : {-1, 8, 100}) {
-        host.con->SetConnected(outside, true);
+        host.table.SetAdmitted(outside, true);
         EXPECT_FALSE(host.con->GetConnected(outside));
         EXPECT_EQ(host.con->GetIPAddress(outside), "");
     }
     EXPECT_EQ(host.con->GetConnectionCount(), 1);
-    host.con->SetConnected(4, true);
+    host.table.SetAdmitted(4, true);
     EXPECT_EQ(host.con->GetIPAddress(4), "") << "no peer on that seat";
     host.con->CancelHost();
     EXPECT_FALSE(host.con->AmIHosting());

@@ -128,7 +128,7 @@ TEST(StuckReader, HoldsBoundedMemoryOnTheHostAndIsLetGoWhileTheOthersPlay) {
     int64_t worst = 0;
     ConnectionManager* con = &w.host->net->Con();
     // Dropped for its backlog, Sid's seat is held like any dropped player's.
-    const auto connected = [&] { return w.host->net->Host().Holder(seat) == SeatHolder::Player; };
+    const auto connected = [&] { return w.host->net->Host().Seats().Holder(seat) == SeatHolder::Player; };
     const auto talk = [&] {
         for (int i = 0; i < 8 && connected(); ++i) {
             w.host->net->Link().SendToEverybody(bulk);
@@ -144,7 +144,7 @@ TEST(StuckReader, HoldsBoundedMemoryOnTheHostAndIsLetGoWhileTheOthersPlay) {
         },
         20000))
         << "backlog " << worst;
-    EXPECT_EQ(w.host->net->Host().Holder(seat), SeatHolder::Away);
+    EXPECT_EQ(w.host->net->Host().Seats().Holder(seat), SeatHolder::Away);
     w.host->clock.Advance(HostHandler::kHoldMs);
     EXPECT_TRUE(w.host->table().GetConName(seat).empty());
     EXPECT_LE(worst, limits.maxUnsentBytesPerSeat);

@@ -65,7 +65,7 @@ TEST_P(RefusedJoin, LeavesTheSeatFreeAndTheClientInTheLobby) {
     if (c.needsGrace) {
         ASSERT_TRUE(WaitFor([&] {
             for (int16_t seat = 1; seat < kSeats; ++seat)
-                if (w.host->net->Host().KickPending(seat)) return true;
+                if (w.host->net->Host().Seats().KickPending(seat)) return true;
             return false;
         }));
         EXPECT_FALSE(late.ui.Left()); // the refusal itself never reaches an unadmitted seat

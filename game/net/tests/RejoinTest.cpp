@@ -32,7 +32,7 @@ struct Table3 {
         bob = &w.AddClient("Bob", 2);
         EXPECT_TRUE(w.Joined(*bob));
     }
-    HostHandler& keeper() { return w.host->net->Host(); }
+    SeatKeeper& keeper() { return w.host->net->Host().Seats(); }
     Table& host() { return w.host->table(); }
     // Ann's link is cut without a leave notice; the host holds her seat.
     void CutAnn() {
@@ -252,7 +252,7 @@ TEST(Rejoin, PlainPeerIsHeldAndComesBackWithItsToken) {
     const std::string token = peer.Last("[REJOINID]");
     EXPECT_EQ(token, "token-1");
     peer.Abort();
-    HostHandler& keeper = w.host->net->Host();
+    SeatKeeper& keeper = w.host->net->Host().Seats();
     ASSERT_TRUE(WaitFor([&] { return keeper.Holder(1) == SeatHolder::Away; }));
 
     RawPeer back(w.port);
@@ -275,7 +275,7 @@ class RefusedToken : public ::testing::TestWithParam<BadToken> {};
 TEST_P(RefusedToken, IsRefusedLikeAWrongPassword) {
     const BadToken& c = GetParam();
     World w;
-    HostHandler& keeper = w.host->net->Host();
+    SeatKeeper& keeper = w.host->net->Host().Seats();
     RawPeer held(w.port);
     ASSERT_TRUE(held.Keyed());
     ASSERT_TRUE(held.Join("Ann"));
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadToken{"after the hold ran out",
                  [](World& w, RawPeer& held, RawPeer&) {
                      w.host->clock.Advance(HostHandler::kHoldMs);
-                     EXPECT_EQ(w.host->net->Host().Holder(1), SeatHolder::Nobody);
+                     EXPECT_EQ(w.host->net->Host().Seats().Holder(1), SeatHolder::Nobody);
                      return held.Last("[REJOINID]");
                  }},
         BadToken{"already spent", [](World& w, RawPeer& held, RawPeer&) {
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(back.Keyed());
                      EXPECT_TRUE(back.Rejoin(token));
                      back.Abort(); // away again, with a newer token
-                     EXPECT_TRUE(WaitFor([&] { return w.host->net->Host().Holder(1) == SeatHolder::Away; }));
+                     EXPECT_TRUE(WaitFor([&] { return w.host->net->Host().Seats().Holder(1) == SeatHolder::Away; }));
                      return token;
                  }}));
 
@@ -331,7 +331,7 @@ TEST(Rejoin, TokenFromAnAdmittedSeatIsAbuse) {
     ASSERT_TRUE(peer.Join("Ann"));
     peer.Send("[REJOINME]" + peer.Last("[REJOINID]"));
     EXPECT_TRUE(WaitFor([&] { return w.trail.Saw("abuse 1"); }));
-    EXPECT_TRUE(WaitFor([&] { return w.host->net->Host().Holder(1) == SeatHolder::Nobody; }));
+    EXPECT_TRUE(WaitFor([&] { return w.host->net->Host().Seats().Holder(1) == SeatHolder::Nobody; }));
     EXPECT_FALSE(w.trail.Saw("held 1"));
 }
 

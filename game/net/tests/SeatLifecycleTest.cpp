@@ -15,7 +15,7 @@ const std::string kPassword = "Secret";
 // A hosted table with a password, the host's kick frame, and whoever holds seat 1.
 struct Seats {
     World w;
-    KickList kicks{w.host->table(), w.host->net->Link(), w.host->net->Host(), w.host->options.Bans,
+    KickList kicks{w.host->table(), w.host->net->Link(), w.host->net->Host().Seats(), w.host->options.Bans,
                    w.host->observer};
     std::unique_ptr<RawPeer> raw;
 
@@ -60,13 +60,14 @@ TEST_P(FreedSeat, IsAsNeverUsedAndTheNextPersonJoinsNormally) {
 
     Table& h = s.w.host->table();
     HostHandler& host = s.w.host->net->Host();
-    ASSERT_TRUE(WaitFor([&] { return host.Holder(1) == SeatHolder::Nobody; })) << c.what;
-    EXPECT_EQ(host.Stage(1), HostHandler::JoinStage::None) << c.what;
-    EXPECT_FALSE(host.KickPending(1)) << c.what;
+    ASSERT_TRUE(WaitFor([&] { return host.Seats().Holder(1) == SeatHolder::Nobody; })) << c.what;
+    EXPECT_EQ(host.Seats().Stage(1), JoinStage::None) << c.what;
+    EXPECT_FALSE(host.Seats().KickPending(1)) << c.what;
     EXPECT_FALSE(s.w.host->net->Con().GetConnected(1)) << c.what;
+    EXPECT_FALSE(host.Seats().Away(1)) << c.what;
     const SeatRecord& r = h.Seat(1);
     EXPECT_TRUE(r.ConName.empty()) << c.what;
-    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay || r.KickPending || r.Away) << c.what;
+    EXPECT_FALSE(r.IsBot || r.Spec || r.Playing || r.WaitingToPlay) << c.what;
     EXPECT_EQ(r.Score, 0) << c.what;
 
     // A newcomer gets the seat and goes through the whole join: version,
@@ -75,7 +76,7 @@ TEST_P(FreedSeat, IsAsNeverUsedAndTheNextPersonJoinsNormally) {
     ASSERT_TRUE(s.w.Joined(fay)) << c.what;
     EXPECT_EQ(fay.table().MySeat(), 1) << c.what;
     EXPECT_EQ(h.GetConName(1), "Fay") << c.what;
-    EXPECT_EQ(host.Holder(1), SeatHolder::Player) << c.what;
+    EXPECT_EQ(host.Seats().Holder(1), SeatHolder::Player) << c.what;
     EXPECT_FALSE(fay.ui.Left()) << c.what;
 }
 
@@ -159,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    // Its refusal never reaches a seat not yet admitted; the seat goes all the
                                    // same.
                                    ASSERT_TRUE(WaitFor([&] {
-                                       return s.w.host->net->Host().Stage(1) ==
-                                              HostHandler::JoinStage::Refused;
+                                       return s.w.host->net->Host().Seats().Stage(1) ==
+                                              JoinStage::Refused;
                                    }));
                                    s.Beat(HostHandler::kKickDelayMs);
                                    ASSERT_TRUE(WaitFor([&] { return raw.Closed(); }));
@@ -194,7 +195,7 @@ TEST(BotTakesASeat, AJoiningConnectionThereIsClosedAndSpeaksForNobody) {
     raw.Send("[USERNAME]Mallory");
     ASSERT_TRUE(WaitFor([&] { return raw.Closed(); }));
     Settle();
-    EXPECT_EQ(s.w.host->net->Host().Holder(1), SeatHolder::Bot);
+    EXPECT_EQ(s.w.host->net->Host().Seats().Holder(1), SeatHolder::Bot);
     EXPECT_EQ(h.GetConName(1), "Vizeri");
     const auto& chat = s.w.host->observer.chat;
     for (const auto& line : chat) {

@@ -206,7 +206,6 @@ TEST(Hosting, OpensTheTableAndReturningClosesItWhole) {
     table.SetWaitingToPlay(6, true);
     table.SetConName("Watcher", 7);
     table.MakeSpectator(7);
-    table.SetKickPending(7, true);
     table.SetRoundInProgress(true);
     table.AutoDealTimer().SetInterval(3000);
     Timer* timers[] = {&table.AutoDealTimer(), &table.TimeOutTimer(), &table.BotTimer()};
@@ -220,7 +219,7 @@ TEST(Hosting, OpensTheTableAndReturningClosesItWhole) {
     for (int seat = 0; seat < kSeats; ++seat) {
         const SeatRecord& s = table.Seat(seat);
         EXPECT_EQ(s.ConName, "") << "seat " << seat;
-        EXPECT_FALSE(s.IsBot || s.Spec || s.Playing || s.WaitingToPlay || s.KickPending) << "seat " << seat;
+        EXPECT_FALSE(s.IsBot || s.Spec || s.Playing || s.WaitingToPlay) << "seat " << seat;
         EXPECT_EQ(s.Score, 0) << "seat " << seat;
     }
     for (Timer* timer : timers)

@@ -312,7 +312,7 @@ struct DroppedGuest {
         ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
         ASSERT_TRUE(WaitFor([&] { return HostTable().GetConName(1) == "Guest"; }));
         guest.program->Session().Con().AbortLink();
-        ASSERT_TRUE(WaitFor([&] { return host.program->Session().Host().Holder(1) == SeatHolder::Away; }));
+        ASSERT_TRUE(WaitFor([&] { return host.program->Session().Host().Seats().Holder(1) == SeatHolder::Away; }));
     }
     const Table& HostTable() { return host.program->Session().GetTable(); }
 };
@@ -331,7 +331,7 @@ TEST(DroppedGuest, StaysAtTheTableAndComesBackByItself) {
     EXPECT_EQ(g.Banner()->ShownText(), "Connection lost - reconnecting... 59 s");
 
     d.guest.tableClock->Advance(1000); // the first try, two seconds after the drop
-    ASSERT_TRUE(WaitFor([&] { return d.host.program->Session().Host().Holder(1) == SeatHolder::Player; }));
+    ASSERT_TRUE(WaitFor([&] { return d.host.program->Session().Host().Seats().Holder(1) == SeatHolder::Player; }));
     EXPECT_TRUE(WaitFor([&] { return !g.Banner()->Shown(); }));
     EXPECT_TRUE(d.window->isVisible());
     EXPECT_FALSE(g.Lobby()->isVisible());
@@ -351,7 +351,7 @@ TEST(DroppedGuest, ClosingTheTableDuringTheWaitGivesUp) {
     // No try follows: the seat stays away until the host's hold runs out.
     d.guest.tableClock->Advance(GameSession::kRetryMs);
     WaitFor([] { return false; }, 100);
-    EXPECT_EQ(d.host.program->Session().Host().Holder(1), SeatHolder::Away);
+    EXPECT_EQ(d.host.program->Session().Host().Seats().Holder(1), SeatHolder::Away);
     d.host.tableClock->Advance(HostHandler::kHoldMs);
     EXPECT_TRUE(d.HostTable().GetConName(1).empty());
 }
