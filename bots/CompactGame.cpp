@@ -112,6 +112,7 @@ int CompactGame::NextSeat(int from, int d) const {
 }
 
 void CompactGame::StartTurn() {
+    ++turns_;
     chain_ = cardMode_;
     laidAny_ = owesCard_ = owesColor_ = mayEndRun_ = runOpen_ = superRun_ = false;
     runColor_ = 0;

@@ -150,6 +150,11 @@ class CompactGame {
     bool OwesColor() const { return owesColor_; }
     bool OwesCard() const { return owesCard_; }
     bool RunOpen() const { return runOpen_; }
+    // The colour an open run keeps to (5 while a SuperMerv leaves it open).
+    uint8_t RunColor() const { return runColor_; }
+    bool SuperRun() const { return superRun_; }
+    // Turns begun since the game was made (for rates).
+    uint64_t Turns() const { return turns_; }
     const GameShape& Shape() const { return shape_; }
 
     // ---- setting a table up (a bot's imagined world, a test's fixture)
@@ -196,6 +201,7 @@ class CompactGame {
     bool runOpen_ = false;
     bool superRun_ = false;
     uint8_t runColor_ = 0;
+    uint64_t turns_ = 0;
 };
 
 // ---- templates ---------------------------------------------------------------------
