@@ -146,6 +146,21 @@ BotPlan EasyPlan(const BotSituation& s, FastRandom& r) {
     return PlanOf(s, steps);
 }
 
+BotPlan RandomPlan(const BotSituation& s, FastRandom& r) {
+    constexpr int seat = 1;
+    CompactGame g = TurnOnly(s, seat);
+    Steps steps;
+    while (!TurnEnded(g, seat) || steps.empty()) {
+        Action all[64];
+        const int n = g.Actions(all);
+        const Action a = all[r.Below(static_cast<uint32_t>(n))];
+        steps.push_back(a);
+        g.Apply(a, NoMatter);
+        if (a.act == Act::Draw) break;
+    }
+    return PlanOf(s, steps);
+}
+
 std::vector<Steps> TurnCandidates(const CompactGame& g, int cap) {
     Search search{g.Current(), 4000, {}, {}, {}};
     search.seen.insert(StateKey(g));

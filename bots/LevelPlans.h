@@ -24,6 +24,10 @@ BotPlan PlanOf(const BotSituation& s, std::span<const Action> steps);
 // Easy: a random card that fits, else the end of an open run, else a draw.
 BotPlan EasyPlan(const BotSituation& s, FastRandom& r);
 
+// A random player: any step the rules allow, drawing and ending included,
+// each as likely as the others.
+BotPlan RandomPlan(const BotSituation& s, FastRandom& r);
+
 // Every different way to play the whole turn, at most `cap` of them: what is
 // laid (and in what order, where it matters), the colour named, and whether
 // it ends with the end of a run or a draw. Two orders that leave the same

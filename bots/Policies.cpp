@@ -1,5 +1,7 @@
 #include "bots/Policies.h"
 
+#include <ctime>
+
 namespace zolu::search {
 namespace {
 
@@ -124,6 +126,28 @@ void PlayOut(CompactGame& g, const SeatPolicies& policies, const CardOdds& odds,
             policies[static_cast<std::size_t>(g.Current())] == Policy::Easy ? EasyStep(g, r) : NormalStep(g);
         g.Apply(a, draw);
     }
+}
+
+double CompactTurnsPerSecond(uint64_t seed, double seconds, Policy policy, int seats) {
+    CompactGame g;
+    const CardOdds odds;
+    FastRandom r(seed);
+    SeatPolicies policies;
+    policies.fill(policy);
+    const auto playing = static_cast<uint8_t>((1u << seats) - 1);
+    const auto draw = [&] { return odds.Draw(r); };
+    const auto anySeat = [&] { return static_cast<int>(r.Below(kSeats)); };
+    const auto cpu = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
+    const double start = cpu();
+    double now = start;
+    while (now - start < seconds) {
+        for (int i = 0; i < 200; ++i) {
+            g.Deal(playing, -1, draw, anySeat);
+            PlayOut(g, policies, odds, r, 100000);
+        }
+        now = cpu();
+    }
+    return now > start ? static_cast<double>(g.Turns()) / (now - start) : 0.0;
 }
 
 } // namespace zolu::search

@@ -37,4 +37,8 @@ using SeatPolicies = std::array<Policy, kSeats>;
 void PlayOut(CompactGame& g, const SeatPolicies& policies, const CardOdds& odds, FastRandom& r,
              uint64_t maxTurns);
 
+// Turns per processor second of whole imagined rounds at a table of four,
+// every seat taking random steps, measured for about `seconds`.
+double CompactTurnsPerSecond(uint64_t seed, double seconds, Policy policy = Policy::Easy, int seats = 4);
+
 } // namespace zolu::search

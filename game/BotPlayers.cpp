@@ -168,11 +168,26 @@ BotSituation BotPlayers::OwnSituation(int16_t seat) const {
     return s;
 }
 
+void BotPlayers::SetSeatLevel(int16_t seat, BotLevel level) {
+    if (!IsRemoteSeat(seat)) return;
+    if (levels_[seat] != level) memories_[seat] = search::SeatMemory(seat);
+    levels_[seat] = level;
+    if (table_.GetBot(seat)) table_.SetBotLevelName(seat, BotLevelName(level));
+}
+
+void BotPlayers::SetSeatPlanner(int16_t seat, SeatPlanner planner) {
+    if (IsRemoteSeat(seat)) planners_[seat] = std::move(planner);
+}
+
 void BotPlayers::BotPlay(int16_t seat, std::string_view pileColor) {
     hardWork_.reset();
     // The Normal plan is made for every level: Hard falls back on it.
     mind_.BotPlay(seat, pileColor);
     planSeat_ = seat;
+    if (IsRemoteSeat(seat) && planners_[seat]) {
+        mind_.TakePlan(planners_[seat](OwnSituation(seat)));
+        return;
+    }
     switch (LevelOf(seat)) {
     case BotLevel::Easy:
         mind_.TakePlan(search::EasyPlan(OwnSituation(seat), easyLuck_));

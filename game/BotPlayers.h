@@ -125,6 +125,12 @@ class BotPlayers final : public BotDriver {
     void SetLevel(BotLevel level) { level_ = level; }
     BotLevel Level() const { return level_; }
     BotLevel LevelOf(int16_t seat) const;
+    // Changes the level of a bot already seated (the simulator's rotation).
+    void SetSeatLevel(int16_t seat, BotLevel level);
+    // A seat whose plans come from elsewhere (the simulator's random
+    // player); an empty function gives the seat back to its level.
+    using SeatPlanner = std::function<BotPlan(const BotSituation&)>;
+    void SetSeatPlanner(int16_t seat, SeatPlanner planner);
 
     // Hard decisions: how much each may spend, the clock it is timed by, and
     // whether it runs here and now (simulations and tests, where the timer is
@@ -173,7 +179,9 @@ class BotPlayers final : public BotDriver {
     SeatKeeper* keeper_ = nullptr;
 
     BotLevel level_ = BotLevel::Normal;
-    std::array<BotLevel, kSeats> levels_{};
+    std::array<BotLevel, kSeats> levels_{BotLevel::Normal, BotLevel::Normal, BotLevel::Normal, BotLevel::Normal,
+                                         BotLevel::Normal, BotLevel::Normal, BotLevel::Normal, BotLevel::Normal};
+    std::array<SeatPlanner, kSeats> planners_;
     std::array<search::SeatMemory, kSeats> memories_;
     search::FastRandom easyLuck_{0x5eed};
     search::HardBudget hardBudget_;
