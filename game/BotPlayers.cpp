@@ -222,6 +222,12 @@ void BotPlayers::StartHard(int16_t seat) {
     }).detach();
 }
 
+bool BotPlayers::HardPending() const {
+    if (!hardWork_) return false;
+    const std::lock_guard<std::mutex> hold(hardWork_->lock);
+    return !hardWork_->done;
+}
+
 void BotPlayers::CollectHard() {
     if (!hardWork_) return;
     const std::shared_ptr<HardWork> work = std::move(hardWork_);

@@ -140,6 +140,8 @@ class BotPlayers final : public BotDriver {
     void SetHardClock(search::MsClock clock) { hardClock_ = std::move(clock); }
     void SetHardInline(bool inlineSearch) { hardInline_ = inlineSearch; }
     void SetHardSeed(uint64_t seed) { hardSeed_ = seed; }
+    // A Hard decision is still on the worker thread.
+    bool HardPending() const;
     // The last Hard decision's account (for logs and benchmarks).
     const search::HardOutcome& LastHard() const { return lastHard_; }
 
