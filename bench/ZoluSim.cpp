@@ -6,12 +6,15 @@
 //            --start-cards 8 --disable-plus-three --disable-cards-changer
 
 #include "bench/sim/Simulation.h"
+#include "bots/Policies.h"
 #include "common/Numbers.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -56,6 +59,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption noFairPlay(
         QStringLiteral("no-fair-play"),
         QStringLiteral("Let the bots' rule breaks through, for the checks to find."));
+    const QCommandLineOption seat(
+        QStringLiteral("seat"),
+        QStringLiteral("Bot seat K (1 to 7) plays hard, normal, easy or random; give it once per seat "
+                       "(default normal). The kinds move on by one seat every round."),
+        QStringLiteral("K=KIND"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print these options and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -69,7 +77,7 @@ int main(int argc, char** argv) {
     for (const Numeric* n : numbers)
         parser.addOption(n->option);
     for (const QCommandLineOption* o :
-         {&noPlusThree, &noCardsChanger, &noChecks, &noFairPlay, &help, &version})
+         {&noPlusThree, &noCardsChanger, &noChecks, &noFairPlay, &seat, &help, &version})
         parser.addOption(*o);
 
     QStringList args{QStringLiteral("zolu_sim")};
@@ -118,7 +126,29 @@ int main(int argc, char** argv) {
     if (const auto v = value(gameMode)) o.gameMode = static_cast<int16_t>(*v);
     if (const auto v = value(startCards)) o.startCards = static_cast<int16_t>(*v);
 
+    std::array<bool, 8> seatGiven{};
+    for (const QString& given : parser.values(seat)) {
+        static const QRegularExpression form(QStringLiteral("^([1-7])=(hard|normal|easy|random)$"));
+        const auto m = form.match(given);
+        if (!m.hasMatch())
+            return Refuse(QStringLiteral("--seat takes K=KIND, K from 1 to 7 and KIND hard, normal, easy or random, not '%1'.")
+                              .arg(given));
+        const int k = m.captured(1).toInt();
+        if (k > std::min(o.bots, 7))
+            return Refuse(QStringLiteral("--seat %1: only seats 1 to %2 hold bots.").arg(k).arg(std::min(o.bots, 7)));
+        if (seatGiven[static_cast<std::size_t>(k)]) return Refuse(QStringLiteral("--seat %1 given more than once.").arg(k));
+        seatGiven[static_cast<std::size_t>(k)] = true;
+        const QString kind = m.captured(2);
+        o.kinds[static_cast<std::size_t>(k)] = kind == QLatin1String("hard")     ? zolu::sim::SeatKind::Hard
+                                               : kind == QLatin1String("easy")   ? zolu::sim::SeatKind::Easy
+                                               : kind == QLatin1String("random") ? zolu::sim::SeatKind::Random
+                                                                                 : zolu::sim::SeatKind::Normal;
+    }
+
     const zolu::sim::SimResult r = zolu::sim::RunSimulation(o);
     std::printf("%s\n", r.SummaryLine().c_str());
+    std::printf("%s", r.KindLines().c_str());
+    std::printf("compact state: %.2fM turns per second, one thread, random policy\n",
+                zolu::search::CompactTurnsPerSecond(o.seed, 0.2) / 1e6);
     return r.Violations() > 0 || r.rounds < o.rounds ? 1 : 0;
 }

@@ -53,6 +53,13 @@ class BotMind {
     void BotPlay(int16_t seat, std::string_view color);
     void SetFirstCall() { firstCall_ = true; }
     void SetFairPlay(bool on) { fairPlay_ = on; }
+    // Puts another plan in place of the one just made (another level's
+    // choice for the same turn); the next BotPlay starts afresh.
+    void TakePlan(std::span<const BotMove> plan) {
+        final_.assign(plan.begin(), plan.end());
+        moves_.clear();
+        firstCall_ = true;
+    }
     // Removes one plan entry; an entry number outside the plan changes nothing.
     void RemoveItem(int entry);
     // Clears both move groups, the working hand and the seat; keeps the flag.

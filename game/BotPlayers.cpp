@@ -3,11 +3,14 @@
 #include "game/BotPlayers.h"
 
 #include "bots/BotPlan.h"
+#include "bots/LevelPlans.h"
 #include "game/Seat.h"
 #include "game/protocol/Messages.h"
 #include "game/protocol/Names.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace zolu {
 
@@ -111,6 +114,9 @@ int16_t BotPlayers::AddBot() {
         if (keeper_) keeper_->FreeSeat(seat);
         if (observer) observer->PlaySound("Click");
         table_.SetBot(seat, true);
+        levels_[seat] = level_;
+        memories_[seat] = search::SeatMemory(seat);
+        table_.SetBotLevelName(seat, BotLevelName(level_));
         Send(seat, proto::WithText(Tag::UserName, BotNames[seat]));
     }
     if (table_.Options().PublishOnline && observer) observer->UpdateOnlineGame();
@@ -126,14 +132,163 @@ bool BotPlayers::RemoveBot(int16_t seat) {
     return true;
 }
 
+struct BotPlayers::HardWork {
+    int16_t seat = -1;
+    std::mutex lock;
+    bool done = false;
+    search::HardOutcome outcome;
+};
+
+BotLevel BotPlayers::LevelOf(int16_t seat) const {
+    return IsSeatIndex(seat) ? levels_[seat] : BotLevel::Normal;
+}
+
+search::GameShape BotPlayers::Shape() const {
+    search::GameShape shape;
+    shape.startCards = table_.Settings().StartCards;
+    shape.winMode = table_.Settings().WinMode;
+    shape.gameMode = table_.Settings().GameMode;
+    shape.disablePlusThree = table_.Options().DisablePlusThree;
+    shape.disableCardsChanger = table_.Options().DisableCardsChanger;
+    return shape;
+}
+
+// The bot's own hand, the pile and the chain: what its seat was dealt and
+// shown, read through the same view the Normal mind reads.
+BotSituation BotPlayers::OwnSituation(int16_t seat) const {
+    BotSituation s;
+    for (int16_t p = 1; p <= 99; ++p) {
+        const CardIndex c = view_.GetRemoteCard(seat, p);
+        if (c == 0) break;
+        s.hand[static_cast<std::size_t>(p - 1)] = c;
+    }
+    s.gameCard = view_.GetGameCard();
+    s.chainPending = view_.GetCardMode() == -1;
+    s.cardsToTake = view_.GetCTT();
+    return s;
+}
+
+void BotPlayers::SetSeatLevel(int16_t seat, BotLevel level) {
+    if (!IsRemoteSeat(seat)) return;
+    if (levels_[seat] != level) memories_[seat] = search::SeatMemory(seat);
+    levels_[seat] = level;
+    if (table_.GetBot(seat)) table_.SetBotLevelName(seat, BotLevelName(level));
+}
+
+void BotPlayers::SetSeatPlanner(int16_t seat, SeatPlanner planner) {
+    if (IsRemoteSeat(seat)) planners_[seat] = std::move(planner);
+}
+
 void BotPlayers::BotPlay(int16_t seat, std::string_view pileColor) {
+    hardWork_.reset();
+    // The Normal plan is made for every level: Hard falls back on it.
     mind_.BotPlay(seat, pileColor);
     planSeat_ = seat;
+    if (IsRemoteSeat(seat) && planners_[seat]) {
+        mind_.TakePlan(planners_[seat](OwnSituation(seat)));
+        return;
+    }
+    switch (LevelOf(seat)) {
+    case BotLevel::Easy:
+        mind_.TakePlan(search::EasyPlan(OwnSituation(seat), easyLuck_));
+        break;
+    case BotLevel::Hard:
+        StartHard(seat);
+        break;
+    case BotLevel::Normal:
+        break;
+    }
+}
+
+void BotPlayers::StartHard(int16_t seat) {
+    const search::SeatView view = memories_[seat].View(OwnSituation(seat));
+    const BotPlan normal(mind_.Plan().begin(), mind_.Plan().end());
+    const uint64_t seed = hardSeed_ ^ (++hardDecisions_ * 0x9e3779b97f4a7c15ULL);
+    if (hardInline_) {
+        lastHard_ = search::DecideHard(view, normal, seed, hardBudget_, hardClock_);
+        mind_.TakePlan(lastHard_.plan);
+        return;
+    }
+    // The search must never hold up the thread that serves the sockets: it
+    // runs beside it on copies, and its plan is picked up at the first tick.
+    auto work = std::make_shared<HardWork>();
+    work->seat = seat;
+    hardWork_ = work;
+    std::thread([work, view, normal, seed, budget = hardBudget_, clock = hardClock_] {
+        search::HardOutcome outcome = search::DecideHard(view, normal, seed, budget, clock);
+        const std::lock_guard<std::mutex> hold(work->lock);
+        work->outcome = std::move(outcome);
+        work->done = true;
+    }).detach();
+}
+
+bool BotPlayers::HardPending() const {
+    if (!hardWork_) return false;
+    const std::lock_guard<std::mutex> hold(hardWork_->lock);
+    return !hardWork_->done;
+}
+
+void BotPlayers::CollectHard() {
+    if (!hardWork_) return;
+    const std::shared_ptr<HardWork> work = std::move(hardWork_);
+    const std::lock_guard<std::mutex> hold(work->lock);
+    // Not ready by the first tick: past the cap, so the Normal plan stays.
+    if (!work->done || work->seat != planSeat_) return;
+    lastHard_ = work->outcome;
+    if (!lastHard_.fellBack) mind_.TakePlan(lastHard_.plan);
 }
 
 void BotPlayers::ForgetPlan() {
     planSeat_ = -1;
+    hardWork_.reset();
     mind_.ResetBot();
+}
+
+void BotPlayers::Overhear(const std::string& text, int16_t seat) {
+    if (!IsRemoteSeat(seat) || !table_.GetBot(seat) || levels_[seat] != BotLevel::Hard) return;
+    const proto::Parsed p = proto::Parse(proto::Direction::ToClient, text);
+    if (p.status == proto::ParseStatus::Ok) Heard(seat, p.message);
+}
+
+void BotPlayers::OverhearAll(const std::string& text, int16_t except) {
+    bool anyHard = false;
+    for (int s = 1; s < kSeats; ++s)
+        anyHard = anyHard || (s != except && table_.GetBot(s) && levels_[s] == BotLevel::Hard);
+    if (!anyHard) return;
+    const proto::Parsed p = proto::Parse(proto::Direction::ToClient, text);
+    if (p.status != proto::ParseStatus::Ok) return;
+    for (int16_t s = 1; s < kSeats; ++s)
+        if (s != except && table_.GetBot(s) && levels_[s] == BotLevel::Hard) Heard(s, p.message);
+}
+
+void BotPlayers::Heard(int16_t seat, const proto::Message& m) {
+    search::SeatMemory& memory = memories_[seat];
+    switch (m.tag) {
+    case Tag::CardDeal:
+        memory.NewRound(Shape(), m.number);
+        break;
+    case Tag::CardLeft: {
+        std::array<int16_t, kSeats> counts{};
+        for (int s = 0; s < kSeats; ++s)
+            counts[s] = m.numbers[s].value_or(-3);
+        memory.Counts(counts);
+        break;
+    }
+    case Tag::YourTurn:
+        memory.TurnOf(m.number);
+        break;
+    case Tag::GotCard:
+        memory.Laid(m.number);
+        break;
+    case Tag::PlusTwo:
+        memory.Chain(m.number);
+        break;
+    case Tag::NorMode:
+        memory.ChainTaken();
+        break;
+    default:
+        break;
+    }
 }
 
 void BotPlayers::Tick() {
@@ -146,6 +301,7 @@ void BotPlayers::Tick() {
         ForgetPlan();
         return;
     }
+    CollectHard();
     // A plan used up without its end hands out the draw that ends the turn.
     const BotMove move = mind_.PopNextMove(table_.GetCTT());
     const CardIndex pile = table_.GetGameCard();
@@ -155,6 +311,9 @@ void BotPlayers::Tick() {
         timer.Stop();
         ForgetPlan();
     }
+    // A seat is not sent its own cards; a Hard bot remembers what it laid.
+    if (levels_[s] == BotLevel::Hard && !IsTake(move.index) && move.index != bot_code::EndTurn)
+        memories_[s].Laid(move.index);
     if (IsColorChoice(move.index))
         Send(s, proto::GotCardToHost(move.index, 0));
     else if (move.index == bot_code::TakeOne)

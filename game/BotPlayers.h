@@ -1,6 +1,9 @@
 #pragma once
 
+#include "bots/BotLevel.h"
 #include "bots/BotMind.h"
+#include "bots/HardMind.h"
+#include "bots/SeatView.h"
 #include "bots/BotTableView.h"
 #include "game/BotDriver.h"
 #include "game/Random.h"
@@ -11,11 +14,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace zolu {
+
+namespace proto {
+struct Message;
+}
 
 // Where a bot's moves go: the host's own message handler, fed as if the
 // message had come in from the bot's seat. The handler therefore applies its
@@ -113,6 +121,36 @@ class BotPlayers final : public BotDriver {
     void LosingTaunt() override;
     void ForgetPlan() override;
 
+    // The level each bot added from now on plays at ("Bot Level").
+    void SetLevel(BotLevel level) { level_ = level; }
+    BotLevel Level() const { return level_; }
+    BotLevel LevelOf(int16_t seat) const;
+    // Changes the level of a bot already seated (the simulator's rotation).
+    void SetSeatLevel(int16_t seat, BotLevel level);
+    // A seat whose plans come from elsewhere (the simulator's random
+    // player); an empty function gives the seat back to its level.
+    using SeatPlanner = std::function<BotPlan(const BotSituation&)>;
+    void SetSeatPlanner(int16_t seat, SeatPlanner planner);
+
+    // Hard decisions: how much each may spend, the clock it is timed by, and
+    // whether it runs here and now (simulations and tests, where the timer is
+    // stepped by hand) or on a worker thread whose plan the first BotTimer
+    // tick picks up; one not ready by then leaves the Normal plan in place.
+    void SetHardBudget(const search::HardBudget& budget) { hardBudget_ = budget; }
+    void SetHardClock(search::MsClock clock) { hardClock_ = std::move(clock); }
+    void SetHardInline(bool inlineSearch) { hardInline_ = inlineSearch; }
+    void SetHardSeed(uint64_t seed) { hardSeed_ = seed; }
+    // A Hard decision is still on the worker thread.
+    bool HardPending() const;
+    // The last Hard decision's account (for logs and benchmarks).
+    const search::HardOutcome& LastHard() const { return lastHard_; }
+
+    // Every message the host sends, as it passes: to `seat` alone, or to
+    // every seat but `except`. What reaches a Hard bot's seat is all it ever
+    // learns of the others.
+    void Overhear(const std::string& text, int16_t seat);
+    void OverhearAll(const std::string& text, int16_t except);
+
     bool HasPlan() const { return planSeat_ >= 0; }
     int16_t PlanSeat() const { return planSeat_; }
     std::span<const BotMove> Plan() const { return mind_.Plan(); }
@@ -124,6 +162,14 @@ class BotPlayers final : public BotDriver {
   private:
     void Say(int16_t seat, std::string_view text);
     void Send(int16_t seat, const std::string& message);
+    BotSituation OwnSituation(int16_t seat) const;
+    void Heard(int16_t seat, const proto::Message& m);
+    void StartHard(int16_t seat);
+    void CollectHard();
+    search::GameShape Shape() const;
+
+    // A Hard decision on its way from the worker.
+    struct HardWork;
 
     Table& table_;
     TableLink& link_;
@@ -133,6 +179,20 @@ class BotPlayers final : public BotDriver {
     BotMind mind_;
     int16_t planSeat_ = -1;
     SeatKeeper* keeper_ = nullptr;
+
+    BotLevel level_ = BotLevel::Normal;
+    std::array<BotLevel, kSeats> levels_{BotLevel::Normal, BotLevel::Normal, BotLevel::Normal, BotLevel::Normal,
+                                         BotLevel::Normal, BotLevel::Normal, BotLevel::Normal, BotLevel::Normal};
+    std::array<SeatPlanner, kSeats> planners_;
+    std::array<search::SeatMemory, kSeats> memories_;
+    search::FastRandom easyLuck_{0x5eed};
+    search::HardBudget hardBudget_;
+    search::MsClock hardClock_ = search::SteadyMsClock();
+    bool hardInline_ = false;
+    uint64_t hardSeed_ = 0x4a7d;
+    uint64_t hardDecisions_ = 0;
+    std::shared_ptr<HardWork> hardWork_;
+    search::HardOutcome lastHard_;
 };
 
 } // namespace zolu

@@ -63,6 +63,9 @@ class Table {
     void SetConName(std::string_view name, int index);
     bool GetBot(int index) const;
     void SetBot(int index, bool isBot);
+    // Host: the level a bot seat plays at, shown after its name in the chart
+    // (only while the seat holds a bot); empty shows nothing.
+    void SetBotLevelName(int index, std::string_view level);
     void SetPlaying(int index, bool playing);
     void SetWaitingToPlay(int index, bool waiting);
     void SetSpec(int index, bool spec);
@@ -234,6 +237,7 @@ class Table {
     RandomSource& random_;
     TableObserver* observer_ = nullptr;
     BotDriver* bots_ = nullptr;
+    std::array<std::string, kSeats> botLevelNames_;
     TableOptions options_;
     std::string playerName_;
 

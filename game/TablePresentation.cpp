@@ -19,6 +19,12 @@ void Table::ColorLabels(int seat, Rgb back, Rgb text) {
     if (seats_[seat].CardsLeft == 1) row.cardsLook = {seat_colors::Red, seat_colors::Black};
 }
 
+void Table::SetBotLevelName(int index, std::string_view level) {
+    if (!IsSeatIndex(index)) return;
+    botLevelNames_[index] = level;
+    WriteTheChart();
+}
+
 void Table::WriteTheChart() {
     using namespace seat_colors;
     for (int s = 0; s < kSeats; ++s) {
@@ -31,6 +37,7 @@ void Table::WriteTheChart() {
             row.cardsLeft.clear();
             continue;
         }
+        if (rec.IsBot && !botLevelNames_[s].empty()) row.name += " (" + botLevelNames_[s] + ")";
         row.score = std::to_string(rec.Score);
         if (rec.Spec) ColorLabels(s, Blue, White);
         if (rec.WaitingToPlay) ColorLabels(s, Yellow, Black);

@@ -63,6 +63,7 @@ void ConfigFile::SetDefaultConfigs() {
     settings_.MaxPlayers = 8;
     settings_.TimeOut = 0;
     settings_.AutoDeal = 0;
+    model_.Options.BotLevel = 1;
 }
 
 bool ConfigFile::LoadConfigs(const QString& path) {
@@ -115,6 +116,12 @@ ConfigFile::Outcome ConfigFile::ApplyRecord(const std::string& key, std::string 
                       : key == "PASSWORD" ? model_.Options.Password
                                           : model_.Options.ProxyServer;
         field = std::move(value);
+        return Outcome::Applied;
+    }
+
+    if (key == "BOTLEVEL") {
+        // Files from before the levels lack it; anything but a level reads as Normal.
+        model_.Options.BotLevel = value == "0" ? 0 : value == "2" ? 2 : 1;
         return Outcome::Applied;
     }
 
@@ -242,6 +249,7 @@ std::string ConfigFile::ConfigText() const {
         {"PROXYSERVER=", o.ProxyServer},
         {"PROXYPORT=", o.ProxyPort},
         {"OPENPORT=", Flag(o.OpenRouterPort)},
+        {"BOTLEVEL=", num(o.BotLevel)},
     };
     std::string text;
     for (const auto& [key, value] : settings)

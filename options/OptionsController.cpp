@@ -304,6 +304,16 @@ void OptionsController::SetBox(OptionsBox box, bool set) {
     Changed();
 }
 
+int OptionsController::BotLevelChoice() const {
+    return config_.Options.BotLevel;
+}
+
+void OptionsController::ChooseBotLevel(int level) {
+    if (level < 0 || level > 2 || level == config_.Options.BotLevel) return;
+    config_.Options.BotLevel = level;
+    Changed();
+}
+
 void OptionsController::ChooseWinMode(int option) {
     if (!winModeEnabled_ || (option != 0 && option != 1)) return;
     winMode_ = option;

@@ -104,6 +104,10 @@ class OptionsController {
     int GameModeChoice() const { return gameMode_; }
     void ChooseWinMode(int option);
     void ChooseGameMode(int option);
+    // "Bot Level": 0 Easy, 1 Normal, 2 Hard; each bot added afterwards plays
+    // at it. Kept in the ConfigModel at once, as the stored boxes are.
+    int BotLevelChoice() const;
+    void ChooseBotLevel(int level);
     // The table fixes the modes while a round or a game runs.
     bool WinModeEnabled() const { return winModeEnabled_; }
     bool GameModeEnabled() const { return gameModeEnabled_; }

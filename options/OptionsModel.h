@@ -25,6 +25,9 @@ struct OptionsModel {
     bool DisablePlusThree = false;    // Plus3CHK "Disable Plus Three"
     bool DisableCardsChanger = false; // CardChangerCHK "Disable Cards Changer"
     bool Taunts = true;               // TauntCHK; read by the bots, never stored
+    // "Bot Level": what each bot added from now on plays like; 0 Easy,
+    // 1 Normal, 2 Hard (see bots/BotLevel.h). Stored as BOTLEVEL=.
+    int BotLevel = 1;
 
     // Proxy panel (stored, not used by any download)
     bool ProxyEnabled = false;   // ProxyCHK "Enable Proxy"

@@ -5,6 +5,8 @@
 #include "bench/sim/Simulation.h"
 
 #include "bots/BotMind.h"
+#include "bots/BotTurn.h"
+#include "bots/LevelPlans.h"
 #include "bots/PlanCheck.h"
 #include "cards/CardCatalogue.h"
 #include "game/BotPlayers.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <ctime>
 #include <optional>
 
@@ -50,7 +53,59 @@ void Add(Tally& t, const std::vector<CardIndex>& cards) {
 constexpr int64_t kTurnsPerRoundCap = 2'000'000;
 constexpr int kHostStepsPerTurnCap = 300;
 
+// The benchmark's ceiling: the search handed the hands as they are.
+class PeekingSampler final : public search::WorldSampler {
+  public:
+    explicit PeekingSampler(const Table& table) : table_(table) {}
+    void Fill(search::CompactGame& world, const search::SeatView& view, search::FastRandom&) const override {
+        for (int s = 0; s < kSeats; ++s) {
+            if (s == view.seat || !((view.playing >> s) & 1)) continue;
+            world.ClearHand(s);
+            const Hand& hand = table_.HandOf(s);
+            for (int slot = 1; slot <= hand.HighestOccupied(); ++slot)
+                if (const CardIndex c = hand.At(slot); rules::IsHandCard(c)) world.AddCard(s, c);
+        }
+    }
+
+  private:
+    const Table& table_;
+};
+
+BotLevel LevelOfKind(SeatKind kind) {
+    return kind == SeatKind::Easy ? BotLevel::Easy : kind == SeatKind::Hard ? BotLevel::Hard : BotLevel::Normal;
+}
+
 } // namespace
+
+const char* SeatKindName(SeatKind kind) {
+    switch (kind) {
+    case SeatKind::Easy:
+        return "easy";
+    case SeatKind::Hard:
+        return "hard";
+    case SeatKind::Random:
+        return "random";
+    case SeatKind::Normal:
+        break;
+    }
+    return "normal";
+}
+
+std::string SimResult::KindLines() const {
+    std::string out;
+    for (int k = 0; k < kSeatKinds; ++k) {
+        const int64_t n = kindSeatRounds[static_cast<std::size_t>(k)];
+        if (n == 0) continue;
+        const double p = static_cast<double>(kindWins[static_cast<std::size_t>(k)]) / static_cast<double>(n);
+        const double half = 1.96 * std::sqrt(p * (1 - p) / static_cast<double>(n));
+        char line[200];
+        std::snprintf(line, sizeof line, "%s: won %.2f %% of seat-rounds (95 %% interval %.2f to %.2f, %lld of %lld)\n",
+                      SeatKindName(static_cast<SeatKind>(k)), 100 * p, 100 * (p - half), 100 * (p + half),
+                      static_cast<long long>(kindWins[static_cast<std::size_t>(k)]), static_cast<long long>(n));
+        out += line;
+    }
+    return out;
+}
 
 std::string SimResult::SummaryLine() const {
     std::string wins;
@@ -89,11 +144,57 @@ struct Simulation::Parts final : public TableLink {
         bots->Mind().SetFairPlay(opt.fairPlay);
         hostMind->SetFairPlay(opt.fairPlay);
 
+        kindOf.fill(SeatKind::Normal);
+        randomLuck.Seed(o.seed ^ 0x7a11);
+        bots->SetHardInline(true);
+        bots->SetHardBudget(opt.hardBudget);
+        bots->SetHardClock([] { return 0.0; });
+        bots->SetHardSeed(opt.seed);
+
         table->StartGame();
         hostPlays = opt.bots >= 8;
-        for (int i = 0; i < std::min(opt.bots, 7); ++i)
+        botSeats = std::min(opt.bots, 7);
+        for (int i = 0; i < botSeats; ++i)
             bots->AddBot();
         if (!hostPlays) table->MakeSpectator(0);
+    }
+
+    // Who sits where this round: the kinds move on by one bot seat a round.
+    void SeatKinds(int64_t round) {
+        for (int i = 0; i < botSeats; ++i) {
+            const auto seat = static_cast<int16_t>(1 + i);
+            const int from = opt.rotate ? static_cast<int>((i + round) % botSeats) : i;
+            const SeatKind kind = opt.kinds[static_cast<std::size_t>(1 + from)];
+            kindOf[seat] = kind;
+            bots->SetSeatLevel(seat, LevelOfKind(kind));
+            if (kind == SeatKind::Random)
+                bots->SetSeatPlanner(seat, [this](const BotSituation& s) { return search::RandomPlan(s, randomLuck); });
+            else if (kind == SeatKind::Hard && opt.hardSeesAll)
+                bots->SetSeatPlanner(seat, [this, seat](const BotSituation& s) { return PeekingPlan(seat, s); });
+            else
+                bots->SetSeatPlanner(seat, {});
+        }
+        kindOf[0] = SeatKind::Normal;
+    }
+
+    BotPlan PeekingPlan(int16_t seat, const BotSituation& own) {
+        search::SeatView view;
+        view.seat = seat;
+        view.shape = {settings.StartCards, settings.WinMode, settings.GameMode, opt.disablePlusThree,
+                      opt.disableCardsChanger};
+        view.own = own;
+        view.direction = table->Direction();
+        for (int s = 0; s < kSeats; ++s)
+            if (table->Seat(s).Playing) {
+                view.playing = static_cast<uint8_t>(view.playing | (1u << s));
+                view.counts[s] = static_cast<int16_t>(table->HandOf(s).Occupied());
+                view.cardsToGet[s] = static_cast<int8_t>(table->Seat(s).CardsToGet);
+            }
+        ++peekingDecisions;
+        const BotPlan normal = PlanBotTurn(own);
+        return search::DecideHard(view, normal, opt.seed ^ (peekingDecisions * 0x9e3779b97f4a7c15ULL),
+                                  opt.hardBudget, [] { return 0.0; }, PeekingSampler(*table))
+            .plan;
     }
 
     // ---- the transport: everything the host sends ----------------------------------
@@ -102,6 +203,7 @@ struct Simulation::Parts final : public TableLink {
     bool GetConnected(int16_t seat) const override { return seat == 0; }
 
     void SendData(const std::string& text, int16_t seat) override {
+        bots->Overhear(text, seat);
         if (!opt.checks || seat < 1 || seat >= kSeats) return;
         const auto tag = proto::TagOf(proto::SplitMessage(text).comType);
         if (!tag) return;
@@ -154,7 +256,8 @@ struct Simulation::Parts final : public TableLink {
         }
     }
 
-    void SendToEverybody(const std::string& text, int16_t /*except*/) override {
+    void SendToEverybody(const std::string& text, int16_t except) override {
+        bots->OverhearAll(text, except);
         const auto tag = proto::TagOf(proto::SplitMessage(text).comType);
         if (!tag ||
             (*tag != Tag::YourTurn && *tag != Tag::GotCard && *tag != Tag::PlayrWon && *tag != Tag::GameOver))
@@ -176,7 +279,11 @@ struct Simulation::Parts final : public TableLink {
             if (opt.checks) Laid(n);
             break;
         case Tag::PlayrWon:
-            if (IsSeatIndex(n)) ++result.wins[n];
+            if (IsSeatIndex(n)) {
+                ++result.wins[n];
+                if (!roundWon) ++result.kindWins[static_cast<std::size_t>(kindOf[n])];
+                roundWon = true;
+            }
             break;
         case Tag::GameOver:
             ++result.rounds;
@@ -311,6 +418,8 @@ struct Simulation::Parts final : public TableLink {
 
     bool PlayRound() {
         if (!table->RoundInProgress()) {
+            SeatKinds(result.rounds);
+            roundWon = false;
             mirror = {};
             mirrorMoved.fill(true);
             exchanged = false;
@@ -322,6 +431,8 @@ struct Simulation::Parts final : public TableLink {
                 hostDue = hostPlays ? settings.StartCards : 0;
                 CheckHands();
             }
+            for (int seat = 0; seat < kSeats; ++seat)
+                if (table->Seat(seat).Playing) ++result.kindSeatRounds[static_cast<std::size_t>(kindOf[seat])];
         }
         roundTurns = 0;
         while (table->RoundInProgress()) {
@@ -358,6 +469,11 @@ struct Simulation::Parts final : public TableLink {
     std::unique_ptr<TableBotView> hostView;
     std::unique_ptr<BotMind> hostMind;
     bool hostPlays = false;
+    int botSeats = 0;
+    std::array<SeatKind, kSeats> kindOf{};
+    search::FastRandom randomLuck{1};
+    uint64_t peekingDecisions = 0;
+    bool roundWon = false;
     SimResult result;
 
     std::array<Tally, kSeats> mirror{};

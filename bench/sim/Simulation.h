@@ -1,11 +1,19 @@
 #pragma once
 
+#include "bots/HardMind.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace zolu::sim {
+
+// Who plays a bot seat: the three bot levels, or a player who takes any step
+// the rules allow at random.
+enum class SeatKind : uint8_t { Easy, Normal, Hard, Random };
+inline constexpr int kSeatKinds = 4;
+const char* SeatKindName(SeatKind kind); // "easy", "normal", "hard", "random"
 
 // What a headless bot-only game is played with.
 struct SimOptions {
@@ -25,6 +33,18 @@ struct SimOptions {
     // Off: the bots' plans go out as the mind chose them, rule breaks included
     // (the host does not test a bot's cards), which the checks must catch.
     bool fairPlay = true;
+    // Who plays each bot seat 1..7; the host's own seat (with 8 bots) plays
+    // Normal. With `rotate` the kinds move on by one bot seat every round, so
+    // that each kind sits everywhere in turn.
+    std::array<SeatKind, 8> kinds{SeatKind::Normal, SeatKind::Normal, SeatKind::Normal, SeatKind::Normal,
+                                  SeatKind::Normal, SeatKind::Normal, SeatKind::Normal, SeatKind::Normal};
+    bool rotate = true;
+    // Hard seats spend rollouts only: the clock they are timed by stands
+    // still, so a run is the same on every machine.
+    search::HardBudget hardBudget{1500, 1e18, 1e18};
+    // The search for a Hard seat may be handed every hand (a benchmark's
+    // ceiling; no table can seat it).
+    bool hardSeesAll = false;
 };
 
 struct SimResult {
@@ -38,11 +58,16 @@ struct SimResult {
     int64_t stuck = 0;       // a round that could not go on
     // Bot moves the table turned down (no violation: nothing changed).
     int64_t refused = 0;
+    // Per seat kind: rounds won (the first hand emptied) and seat-rounds sat.
+    std::array<int64_t, kSeatKinds> kindWins{};
+    std::array<int64_t, kSeatKinds> kindSeatRounds{};
     double seconds = 0; // processor time of the run: the rate stays fair on a busy machine
     double wallSeconds = 0;
 
     int64_t Violations() const { return cardFaults + illegalLays + idleTurns + stuck; }
     std::string SummaryLine() const;
+    // One line per kind that sat: its win share with a 95 % interval.
+    std::string KindLines() const;
 };
 
 // One host table with its bots, a manual clock and a seeded luck; rounds are

@@ -128,6 +128,9 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
         QStringLiteral("N"));
     const QCommandLineOption bots(QStringLiteral("bots"), QStringLiteral("Seat N bots, 0 to 7 (default 0)."),
                                   QStringLiteral("N"));
+    const QCommandLineOption botLevel(QStringLiteral("bot-level"),
+                                      QStringLiteral("The bots play easy, normal or hard (default normal)."),
+                                      QStringLiteral("LEVEL"));
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Players must give password P to join (default none)."),
                                       QStringLiteral("P"));
@@ -151,7 +154,7 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
         "ZOLU: a networked shedding card game. With --dedicated, hosts a table without windows "
         "and prints one line per event until Ctrl-C or SIGTERM."));
     for (const QCommandLineOption* o :
-         {&dedicated, &port, &bots, &password, &name, &autoDeal, &openPort, &help, &version})
+         {&dedicated, &port, &bots, &botLevel, &password, &name, &autoDeal, &openPort, &help, &version})
         parser.addOption(*o);
 
     DedicatedCommandLine result;
@@ -185,7 +188,7 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
         return ParseInteger(text.toStdString(), lo, hi);
     };
     // Each option once: a second value would be quietly ignored otherwise.
-    for (const QCommandLineOption* option : {&port, &bots, &password, &name, &autoDeal})
+    for (const QCommandLineOption* option : {&port, &bots, &botLevel, &password, &name, &autoDeal})
         if (parser.values(*option).size() > 1)
             return refuse(QStringLiteral("--%1 given more than once.").arg(option->names().first()));
     if (parser.isSet(port)) {
@@ -197,6 +200,13 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
         const auto b = number(bots, 0, kSeats - 1);
         if (!b) return refuse(QStringLiteral("--bots takes 0 to 7, not '%1'.").arg(parser.value(bots)));
         o.bots = static_cast<int>(*b);
+    }
+    if (parser.isSet(botLevel)) {
+        const auto level = ReadBotLevel(parser.value(botLevel).toStdString());
+        if (!level)
+            return refuse(
+                QStringLiteral("--bot-level takes easy, normal or hard, not '%1'.").arg(parser.value(botLevel)));
+        o.botLevel = *level;
     }
     if (parser.isSet(autoDeal)) {
         const auto d = number(autoDeal, 3, 600);
@@ -275,6 +285,7 @@ int RunDedicatedHost(int argc, char** argv) {
             session.GetTable().MakeSpectator(0);
             Line("hosting " + Printable(session.GetTable().GetConName(0)) + " port " +
                  std::to_string(session.ListeningPort()));
+            bots.SetLevel(options->botLevel);
             SeatBots(bots, options->bots);
             // The router is asked on its own thread; what it says is printed here.
             std::unique_ptr<PortOpener> router;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bots/BotLevel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@ class BotPlayers;
 struct DedicatedOptions {
     uint16_t port = 20000;
     int bots = 0;
+    BotLevel botLevel = BotLevel::Normal; // --bot-level
     std::string password;
     std::string name = "Server";
     int16_t autoDeal = 5;  // seconds; the dedicated host always deals by itself

@@ -183,10 +183,13 @@ void GameSession::PlaySound(const std::string& SoundName) {
 // ---- what the table asks of the transport -------------------------------------------
 
 void GameSession::SendData(const std::string& text, int16_t seat) {
+    // The transport drops what goes to a bot's seat; the bots hear it first.
+    if (bots_ && con_->AmIHosting()) bots_->Overhear(text, seat);
     con_->SendData(text, seat);
 }
 
 void GameSession::SendToEverybody(const std::string& text, int16_t except) {
+    if (bots_ && con_->AmIHosting()) bots_->OverhearAll(text, except);
     con_->SendToEverybody(text, except);
 }
 

@@ -10,6 +10,7 @@
 #include "game/protocol/Messages.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,17 @@ class FakeLink : public TableLink {
     std::array<bool, 8> connected{};
     const Table* table = nullptr; // to skip bot seats, as the transport does
     std::vector<Delivery> sent;
+    // Sees every message the host sends, bots' seats included, before the
+    // transport's filter: (text, seat) for one seat, (text, -1 - except) for all.
+    std::function<void(const std::string&, int16_t)> tap;
 
     void SendData(const std::string& text, int16_t seat) override {
+        if (tap) tap(text, seat);
         if (hosting && !Deliverable(seat)) return;
         sent.push_back({hosting ? seat : int16_t{0}, text});
     }
     void SendToEverybody(const std::string& text, int16_t except) override {
+        if (tap && hosting) tap(text, static_cast<int16_t>(-1 - except));
         if (!hosting) return;
         for (int16_t s = 1; s < 8; ++s)
             if (s != except && Deliverable(s)) sent.push_back({s, text});

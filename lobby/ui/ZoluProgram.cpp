@@ -236,7 +236,11 @@ void ZoluProgram::BuildTableWindow() {
     // program, which opens the table window when a game starts.
     table.SetObserver(static_cast<TableObserver*>(this));
     MainGame::Hooks hooks;
-    hooks.addBot = [this] { session_->Bots().AddBot(); };
+    hooks.addBot = [this] {
+        // Each bot takes the level chosen in the options at the moment it is added.
+        session_->Bots().SetLevel(BotLevelFromNumber(config_.Options.BotLevel));
+        session_->Bots().AddBot();
+    };
     // Leaving the table is the lobby's way back: the game closes, the lobby shows.
     hooks.leaveTable = [this] {
         if (lobby_) lobby_->ReturnHere();

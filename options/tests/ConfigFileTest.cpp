@@ -94,6 +94,7 @@ std::map<std::string, std::string> Snapshot(ConfigFile& config, const GameSettin
             {"Publish", flag(m.Options.PublishGame)},
             {"Proxy", flag(m.Options.ProxyEnabled)},
             {"OpenPort", flag(m.Options.OpenRouterPort)},
+            {"BotLevel", std::to_string(m.Options.BotLevel)},
             {"ProxyPort", m.Options.ProxyPort},
             {"Music", flag(m.Sounds.Music)},
             {"Sound", flag(m.Sounds.Sound)},
@@ -170,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"\"SOUND=0\"\r\n\"SOUND=3\"\r\n", "Sound", "1"},
         LoadCase{"\"OPENPORT=1\"\r\n", "OpenPort", "1"}, LoadCase{"\"openport = 0\"\r\n", "OpenPort", "0"},
         LoadCase{"\"PUBLISH=0\"\r\n", "Publish", "0"}, LoadCase{"\"PROXYSENALBED=9\"\r\n", "Proxy", "1"},
+        // the bot level: files from before it lack the key; anything but a level is Normal
+        LoadCase{"\"MAXPLAYERS=5\"\r\n", "BotLevel", "1"}, LoadCase{"\"BOTLEVEL=0\"\r\n", "BotLevel", "0"},
+        LoadCase{"\"BOTLEVEL=1\"\r\n", "BotLevel", "1"}, LoadCase{"\" botlevel = 2 \"\r\n", "BotLevel", "2"},
+        LoadCase{"\"BOTLEVEL=2\"\r\n\"BOTLEVEL=3\"\r\n", "BotLevel", "1"},
+        LoadCase{"\"BOTLEVEL=2\"\r\n\"BOTLEVEL=hard\"\r\n", "BotLevel", "1"},
+        LoadCase{"\"BOTLEVEL=2\"\r\n\"BOTLEVEL=\"\r\n", "BotLevel", "1"},
+        LoadCase{"\"BOTLEVEL=-2\"\r\n", "BotLevel", "1"},
         // past 16 bits: the keys that take any number follow their rule, the ranged ones ignore it
         LoadCase{"\"WINMODE=40000\"\r\n", "WinMode", "1"},
         LoadCase{"\"WINMODE=0000000000000000000001\"\r\n", "WinMode", "0"},
@@ -297,6 +305,7 @@ void FillWithNonDefaults(GameSettings& s, ConfigModel& m) {
     m.Sounds = {false, false, true, true};
     m.Options.ProxyEnabled = true;
     m.Options.OpenRouterPort = true;
+    m.Options.BotLevel = 2;
     m.Options.ProxyServer = "proxy.local";
     m.Options.ProxyPort = "0080";
     m.Options.Bans.AddBannedIP("1.2.3.4");
@@ -330,21 +339,22 @@ TEST_F(ConfigFileTest, SavesTheRecordsInTheirOrder) {
                                  "\"PROXYSERVER=proxy.local\"\r\n"
                                  "\"PROXYPORT=0080\"\r\n"
                                  "\"OPENPORT=1\"\r\n"
+                                 "\"BOTLEVEL=2\"\r\n"
                                  "\"[BANLIST]\"\r\n"
                                  "\"1.2.3.4\"\r\n"
                                  "\"10.0.0.1\"\r\n";
     EXPECT_EQ(ReadBytes(Path()), expected);
 }
 
-TEST_F(ConfigFileTest, DefaultsSaveAsTwentyFiveRecords) {
+TEST_F(ConfigFileTest, DefaultsSaveAsTwentySixRecords) {
     config.SetDefaultConfigs();
     ASSERT_TRUE(config.SaveConfigs(Path()));
     const std::string text = ReadBytes(Path());
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = text.find("\"\r\n", at)) != std::string::npos; at += 3)
         ++lines;
-    EXPECT_EQ(lines, 25u);
-    EXPECT_TRUE(text.ends_with("\"PROXYPORT=0\"\r\n\"OPENPORT=0\"\r\n\"[BANLIST]\"\r\n"));
+    EXPECT_EQ(lines, 26u);
+    EXPECT_TRUE(text.ends_with("\"PROXYPORT=0\"\r\n\"OPENPORT=0\"\r\n\"BOTLEVEL=1\"\r\n\"[BANLIST]\"\r\n"));
     EXPECT_TRUE(text.starts_with("\"ZOLUSKIN=1\"\r\n\"USER=Rirevi"));
     EXPECT_NE(text.find("\"WINMODE=1\"\r\n"), std::string::npos);
 }

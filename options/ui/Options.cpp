@@ -252,7 +252,18 @@ QWidget* Options::BuildGamePanel() {
     cards->setVerticalSpacing(4);
     cards->addWidget(MakeBox(OptionsBox::PlusThree, "Plus3CHK", "Disable Plus Three", page), 0, 0);
     cards->addWidget(MakeBox(OptionsBox::CardChanger, "CardChangerCHK", "Disable Cards Changer", page), 0, 1);
-    cards->addWidget(MakeBox(OptionsBox::Taunt, "TauntCHK", "Enable Taunts (by bots)", page), 1, 0, 1, 2);
+    cards->addWidget(MakeBox(OptionsBox::Taunt, "TauntCHK", "Enable Taunts (by bots)", page), 1, 0);
+    auto* levelRow = new QHBoxLayout;
+    levelRow->setSpacing(6);
+    levelRow->addWidget(Caption("Bot Level", page));
+    botLevel_ = new QComboBox(page);
+    botLevel_->setObjectName(QStringLiteral("BotLevelCMB"));
+    for (const char* level : {"Easy", "Normal", "Hard"})
+        botLevel_->addItem(Q(level));
+    connect(botLevel_, &QComboBox::activated, this, [this](int i) { controller_.ChooseBotLevel(i); });
+    levelRow->addWidget(botLevel_);
+    levelRow->addStretch();
+    cards->addLayout(levelRow, 1, 1);
     cards->addWidget(
         MakeBox(OptionsBox::LockGame, "LockGameCHK", "Lock Game (No new connection are allowed", page), 2, 0,
         1, 2);
@@ -546,6 +557,7 @@ void Options::ShowState() {
     }
     winMode_[static_cast<std::size_t>(controller_.WinModeChoice())]->setChecked(true);
     gameMode_[static_cast<std::size_t>(controller_.GameModeChoice())]->setChecked(true);
+    if (botLevel_->currentIndex() != controller_.BotLevelChoice()) botLevel_->setCurrentIndex(controller_.BotLevelChoice());
     winModeFrame_->setEnabled(controller_.WinModeEnabled());
     gameModeFrame_->setEnabled(controller_.GameModeEnabled());
     proxySettings_->setEnabled(controller_.ProxySettingsEnabled());

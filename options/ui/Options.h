@@ -5,6 +5,7 @@
 #include "ui/FramelessWindow.h"
 #include "ui/WindowArt.h"
 
+#include <QComboBox>
 #include <QPixmap>
 
 #include <array>
@@ -93,6 +94,7 @@ class Options : public FramelessWindow, public OptionsView {
     std::array<QCheckBox*, 9> boxes_{};         // by OptionsBox
     std::array<QRadioButton*, 2> winMode_{};
     std::array<QRadioButton*, 2> gameMode_{};
+    QComboBox* botLevel_ = nullptr;
     QGroupBox* winModeFrame_ = nullptr;
     QGroupBox* gameModeFrame_ = nullptr;
     QGroupBox* proxySettings_ = nullptr;

@@ -101,6 +101,9 @@ TEST(DedicatedArguments, AreCheckedAndRefusedClearly) {
         {{"--dedicated", "--frobnicate"}, 2, false, "frobnicate"},
         {{"--dedicated", "stray"}, 2, false, "'stray'"},
         {{"--dedicated", "--bots", "1", "--bots", "2"}, 2, false, "--bots given more than once"},
+        {{"--dedicated", "--bots", "2", "--bot-level", "Hard"}, 0, true, ""},
+        {{"--dedicated", "--bot-level", "expert"}, 2, false, "--bot-level takes easy, normal or hard, not 'expert'"},
+        {{"--dedicated", "--bot-level", "easy", "--bot-level", "hard"}, 2, false, "--bot-level given more than once"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -121,6 +124,10 @@ TEST(DedicatedArguments, AreCheckedAndRefusedClearly) {
     EXPECT_EQ(r.options->password, "pw");
     EXPECT_EQ(r.options->name, "BigRoom"); // the name filter drops the space
     EXPECT_EQ(ReadDedicatedCommandLine(cases[2].args).options->port, 7000);
+    EXPECT_EQ(r.options->botLevel, BotLevel::Normal);
+    for (const auto& [word, level] : {std::pair{"easy", BotLevel::Easy}, std::pair{"NORMAL", BotLevel::Normal},
+                                      std::pair{"hard", BotLevel::Hard}})
+        EXPECT_EQ(ReadDedicatedCommandLine({"--dedicated", "--bot-level", word}).options->botLevel, level) << word;
 }
 
 TEST(DedicatedHostProgram, AnswersHelpAndRefusesUnknownOptionsWithExitCodes) {
