@@ -49,6 +49,47 @@ std::string WriteTarget(const std::string& name, int port = 20000) {
            "&plist=" + E("Joe" + N) + "&id=12345678&special=" + E("");
 }
 
+// A game's listening socket on a loopback address of its own, counting the
+// connections made to it. The registry makes its one connection before it
+// answers the publish, so a count read after the answer is complete.
+class GameListener {
+  public:
+    explicit GameListener(const char* address) { server_.listen(QHostAddress(QString::fromLatin1(address)), 0); }
+    bool Listening() const { return server_.isListening(); }
+    uint16_t Port() const { return port_ ? port_ : server_.serverPort(); }
+    int Connections() {
+        while (server_.hasPendingConnections() || server_.waitForNewConnection(0)) {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            if (!socket) break;
+            ++connections_;
+            delete socket;
+        }
+        return connections_;
+    }
+    // The game stops listening; its port stays known.
+    void Close() {
+        Connections();
+        port_ = server_.serverPort();
+        server_.close();
+    }
+
+  private:
+    QTcpServer server_;
+    uint16_t port_ = 0;
+    int connections_ = 0;
+};
+
+// A port nothing listens on at `address` (it did a moment ago).
+uint16_t ClosedPort(const char* address) {
+    GameListener gone(address);
+    gone.Close();
+    return gone.Port();
+}
+
+std::string ReachReply(const char* state, const std::string& from, uint16_t port) {
+    return "OK\nZOLU " + std::string(state) + " " + from + " " + std::to_string(port) + "\n";
+}
+
 class Deployed : public testing::TestWithParam<Database> {
   protected:
     static void TearDownTestSuite() { test::PostgresCluster::StopShared(); }
@@ -321,50 +362,10 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
               (std::vector<std::string>{"192.0.2.7", "127.0.0.1"}));
     // Checks are kept again: nothing listens where this game says it does.
     ASSERT_TRUE(registry_->AddSetting("list_all", "0"));
-    const auto reply = RawGet(registry_->Port(), WriteTarget("Checked", 20000), "127.0.0.9");
+    const uint16_t closed = ClosedPort("127.0.0.9");
+    const auto reply = RawGet(registry_->Port(), WriteTarget("Checked", closed), "127.0.0.9");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "OK\nZOLU unreachable 127.0.0.9 20000\n");
-}
-
-// A game's listening socket on a loopback address of its own, counting the
-// connections made to it. The registry makes its one connection before it
-// answers the publish, so a count read after the answer is complete.
-class GameListener {
-  public:
-    explicit GameListener(const char* address) { server_.listen(QHostAddress(QString::fromLatin1(address)), 0); }
-    bool Listening() const { return server_.isListening(); }
-    uint16_t Port() const { return port_ ? port_ : server_.serverPort(); }
-    int Connections() {
-        while (server_.hasPendingConnections() || server_.waitForNewConnection(0)) {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            if (!socket) break;
-            ++connections_;
-            delete socket;
-        }
-        return connections_;
-    }
-    // The game stops listening; its port stays known.
-    void Close() {
-        Connections();
-        port_ = server_.serverPort();
-        server_.close();
-    }
-
-  private:
-    QTcpServer server_;
-    uint16_t port_ = 0;
-    int connections_ = 0;
-};
-
-// A port nothing listens on at `address` (it did a moment ago).
-uint16_t ClosedPort(const char* address) {
-    GameListener gone(address);
-    gone.Close();
-    return gone.Port();
-}
-
-std::string ReachReply(const char* state, const std::string& from, uint16_t port) {
-    return "OK\nZOLU " + std::string(state) + " " + from + " " + std::to_string(port) + "\n";
+    EXPECT_EQ(reply.body, ReachReply("unreachable", "127.0.0.9", closed));
 }
 
 // The registry as shipped, which tries to reach what it lists.
