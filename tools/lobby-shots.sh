@@ -23,6 +23,8 @@ if command -v php >/dev/null; then
     cp -r tools/registry-server/{lib,bin,www} "$work"/
     rm -f "$work"/www/zoluforum/zolu/zoludata.txt
     export ZOLU_REGISTRY_DSN="sqlite:$work/registry.sqlite"
+    # The seeded games are nowhere to be reached: list them all.
+    export ZOLU_REGISTRY_LIST_ALL=1
     php "$work/bin/zolu-registry.php" schema && php "$work/bin/zolu-registry.php" expire
     # Games of other machines, straight into the registry's store. Names are
     # Windows-1255 bytes, as the game sends them.

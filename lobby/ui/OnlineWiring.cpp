@@ -64,7 +64,8 @@ OnlineWiring::OnlineWiring(Parts parts)
       setup_(std::move(parts.setup)),
       endpoint_(setup_.registry ? *setup_.registry : RegistryEndpoint::FromEnvironment()),
       tableWindow_(std::move(parts.tableWindow)) {
-    requests_ = std::make_unique<RegistryRequests>(endpoint_);
+    requests_ = std::make_unique<RegistryRequests>(
+        endpoint_, [this](const RegistryRequests::Outcome& outcome) { Replied(outcome); });
     publisher_ = std::make_unique<Publisher>(
         *requests_, settings_, [this] { return Snapshot(); }, parts.seed, parts.timers);
     target_ = std::make_unique<GameTarget>(*this);
@@ -174,10 +175,39 @@ void OnlineWiring::ReleaseWindows() {
 }
 
 void OnlineWiring::UpdateOnlineGame() {
+    if (hold_ && hold_()) {
+        publishHeld_ = true;
+        return;
+    }
     publisher_->UpdateOnlineGame();
 }
 
+void OnlineWiring::ReleasePublishing() {
+    if (!publishHeld_) return;
+    publishHeld_ = false;
+    publisher_->UpdateOnlineGame();
+}
+
+void OnlineWiring::HostingStarted() {
+    hostingFirstId_ = requests_->NextId();
+    reachSaid_ = false;
+    publishHeld_ = false;
+}
+
+// Told once per hosting, and only while it lasts: a reply to a publish of an
+// earlier hosting says nothing about this one.
+void OnlineWiring::Replied(const RegistryRequests::Outcome& outcome) {
+    if (reachSaid_ || outcome.kind != RegistryRequests::Kind::Publish || !outcome.answered ||
+        outcome.id < hostingFirstId_ || !session_.Con().AmIHosting())
+        return;
+    const std::optional<ReachAnswer> answer = ReadReachAnswer(outcome.body);
+    if (!answer) return;
+    reachSaid_ = true;
+    if (reachTold_) reachTold_(*answer);
+}
+
 void OnlineWiring::UnPostMe() {
+    publishHeld_ = false;
     publisher_->UnPostMe();
 }
 

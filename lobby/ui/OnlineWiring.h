@@ -5,6 +5,7 @@
 #include "options/OptionsController.h"
 #include "options/ui/Options.h"
 #include "registry/Publisher.h"
+#include "registry/ReachAnswer.h"
 #include "registry/RegistryEndpoint.h"
 #include "registry/RegistryRequests.h"
 #include "registry/ui/Closer.h"
@@ -81,8 +82,20 @@ class OnlineWiring final {
     void EnableModeChoices();
 
     // Publishes or refreshes the hosted game (only while hosting with
-    // publishing on); withdraws it (only with publishing on).
+    // publishing on); withdraws it (only with publishing on). While `hold`
+    // (see HoldPublishing) says so, a publish waits for ReleasePublishing.
     void UpdateOnlineGame();
+    // A publish made while `hold` answers true waits: the router may still be
+    // opening the port, and the registry would find it closed.
+    void HoldPublishing(std::function<bool()> hold) { hold_ = std::move(hold); }
+    // Sends the publish that waited, if one did.
+    void ReleasePublishing();
+
+    // A new hosting: the registry's first answer about reaching it, to a
+    // publish made from now on, goes to `told` (once; none from an older
+    // registry).
+    void HostingStarted();
+    void SetReachListener(std::function<void(const ReachAnswer&)> told) { reachTold_ = std::move(told); }
     void UnPostMe();
     bool UnpublishDone() const;
     // Publish and withdraw requests not finished yet, a gathered publish
@@ -107,6 +120,7 @@ class OnlineWiring final {
   private:
     class GameTarget;
     PublishSnapshot Snapshot() const;
+    void Replied(const RegistryRequests::Outcome& outcome);
     void HoldWindows();
     void ReleaseWindows();
 
@@ -125,6 +139,11 @@ class OnlineWiring final {
     QPointer<Options> window_;    // no parent: deleted here or by its unload
     QPointer<Closer> closer_;
     QPointer<QWidget> heldTable_;
+    std::function<bool()> hold_;
+    bool publishHeld_ = false;
+    std::function<void(const ReachAnswer&)> reachTold_;
+    uint64_t hostingFirstId_ = 0; // requests before it belong to an earlier hosting
+    bool reachSaid_ = true;       // nothing to tell before a hosting starts
 };
 
 } // namespace zolu

@@ -507,6 +507,10 @@ void PreGame::ShowRouterStatus(const std::string& text, bool opened, const std::
     if (!text.empty()) SetStatus(text.c_str(), opened ? kGreen : kYellow);
 }
 
+void PreGame::ShowStatusNote(const std::string& text, bool good) {
+    SetStatus(text.c_str(), good ? kGreen : kYellow);
+}
+
 void PreGame::SelectFirstIP() {
     if (ipList_->count() > 0) ipList_->setCurrentRow(0);
 }

@@ -128,6 +128,9 @@ class PreGame : public FramelessWindow, public LobbyLink {
     // takes `text` (nothing while empty), and the address list shows
     // "Internet: A.B.C.D" while `internetAddress` is not empty.
     void ShowRouterStatus(const std::string& text, bool opened, const std::string& internetAddress);
+    // A note on the status line: green when all is well, yellow when the
+    // player has something to do.
+    void ShowStatusNote(const std::string& text, bool good);
     void AddToIPList(const std::string& address);
     void SelectFirstIP();
     // The name or address as Configs.ini gives it; the name passes the same

@@ -190,6 +190,10 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
             QMetaObject::invokeMethod(&context_, std::move(f), Qt::QueuedConnection);
         });
     router_->SetListener([this](const RouterStatus& status) { RouterChanged(status); });
+    // The registry tries to reach a published game: it must not try while the
+    // router is still being asked to open the port.
+    online_->HoldPublishing([this] { return router_->Status().phase == RouterStatus::Phase::Opening; });
+    online_->SetReachListener([this](const ReachAnswer& answer) { ReachTold(answer); });
     configFile_ = std::make_unique<ConfigFile>(
         settings_, config_, [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(nameRandom_); },
         static_cast<ConfigEvents*>(this));
@@ -282,6 +286,7 @@ void ZoluProgram::LoadLobby() {
     peers.closeProgram = [this] { CloseProgram(); };
     online_->FillPeers(peers);
     peers.hostingStarted = [this] {
+        online_->HostingStarted();
         if (config_.Options.OpenRouterPort) router_->Open(session_->ListeningPort());
     };
     peers.hostingStopped = [this] { router_->Close(); };
@@ -451,6 +456,15 @@ void ZoluProgram::RouterChanged(const RouterStatus& status) {
     // The host is at the table by now: its chat tells, once per change.
     if (said && status.text != routerSaid_) AppendChat(status.text);
     routerSaid_ = said ? status.text : std::string();
+    if (status.phase != RouterStatus::Phase::Opening) online_->ReleasePublishing();
+}
+
+// The registry's answer goes where the router's does: the host is at the
+// table by now, whose chat keeps it, and the lobby's status line shows it.
+void ZoluProgram::ReachTold(const ReachAnswer& answer) {
+    const std::string text = ReachText(answer);
+    if (lobby_) lobby_->ShowStatusNote(text, answer.Listed);
+    AppendChat(text);
 }
 
 // ---- Configs.ini --------------------------------------------------------------------------

@@ -110,6 +110,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void ConnectLooks();
     void UnloadWindows();
     void RouterChanged(const RouterStatus& status);
+    void ReachTold(const ReachAnswer& answer);
 
     // ConfigEvents
     void UserNameLoaded(std::string& name) override;

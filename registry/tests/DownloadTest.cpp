@@ -266,15 +266,20 @@ TEST_F(Downloads, RequestsGoOutOneAtATimeAndAWithdrawalIsDoneWhenItFinished) {
     FakeWebServer server;
     server.HoldReplies(true);
     std::vector<Kind> finished;
-    RegistryRequests requests(Loopback(server.Port()), [&](Kind kind, bool answered) {
-        finished.push_back(kind);
-        EXPECT_TRUE(answered);
+    std::vector<uint64_t> ids;
+    RegistryRequests requests(Loopback(server.Port()), [&](const RegistryRequests::Outcome& outcome) {
+        finished.push_back(outcome.kind);
+        ids.push_back(outcome.id);
+        EXPECT_TRUE(outcome.answered);
+        EXPECT_EQ(outcome.body, "OK"); // what the server said
     });
 
-    requests.Send(Kind::Publish, "write.php?v=1");
+    const uint64_t first = requests.NextId();
+    EXPECT_EQ(requests.Send(Kind::Publish, "write.php?v=1"), first);
     requests.Send(Kind::Withdraw, "clear.php?id=2");
     requests.Send(Kind::Publish, "write.php?v=3");
-    requests.Send(Kind::Publish, "write.php?v=4"); // replaces v=3, which has not gone out yet
+    // Replaces v=3, which has not gone out yet, and goes under its own id.
+    EXPECT_EQ(requests.Send(Kind::Publish, "write.php?v=4"), first + 3);
     EXPECT_FALSE(requests.UnpublishDone());
     EXPECT_EQ(requests.Waiting(), 3u);
 
@@ -297,6 +302,7 @@ TEST_F(Downloads, RequestsGoOutOneAtATimeAndAWithdrawalIsDoneWhenItFinished) {
               (std::vector<std::string>{"/zoluforum/zolu/write.php?v=1", "/zoluforum/zolu/clear.php?id=2",
                                         "/zoluforum/zolu/write.php?v=4"}));
     EXPECT_EQ(finished, (std::vector<Kind>{Kind::Publish, Kind::Withdraw, Kind::Publish}));
+    EXPECT_EQ(ids, (std::vector<uint64_t>{first, first + 1, first + 3}));
 }
 
 TEST_F(Downloads, AWithdrawalThatNeverFinishesEndsAtTheTimeOut) {
@@ -304,7 +310,7 @@ TEST_F(Downloads, AWithdrawalThatNeverFinishesEndsAtTheTimeOut) {
     server.HoldReplies(true);
     std::vector<bool> answers;
     RegistryRequests requests(Loopback(server.Port(), 300ms),
-                              [&](RegistryRequests::Kind, bool answered) { answers.push_back(answered); });
+                              [&](const RegistryRequests::Outcome& outcome) { answers.push_back(outcome.answered); });
     requests.Send(RegistryRequests::Kind::Withdraw, "clear.php?id=1");
     EXPECT_FALSE(requests.UnpublishDone());
     ASSERT_TRUE(WaitFor([&] { return requests.UnpublishDone(); }, 5s));

@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <iostream>
@@ -46,6 +49,47 @@ std::string WriteTarget(const std::string& name, int port = 20000) {
            "&plist=" + E("Joe" + N) + "&id=12345678&special=" + E("");
 }
 
+// A game's listening socket on a loopback address of its own, counting the
+// connections made to it. The registry makes its one connection before it
+// answers the publish, so a count read after the answer is complete.
+class GameListener {
+  public:
+    explicit GameListener(const char* address) { server_.listen(QHostAddress(QString::fromLatin1(address)), 0); }
+    bool Listening() const { return server_.isListening(); }
+    uint16_t Port() const { return port_ ? port_ : server_.serverPort(); }
+    int Connections() {
+        while (server_.hasPendingConnections() || server_.waitForNewConnection(0)) {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            if (!socket) break;
+            ++connections_;
+            delete socket;
+        }
+        return connections_;
+    }
+    // The game stops listening; its port stays known.
+    void Close() {
+        Connections();
+        port_ = server_.serverPort();
+        server_.close();
+    }
+
+  private:
+    QTcpServer server_;
+    uint16_t port_ = 0;
+    int connections_ = 0;
+};
+
+// A port nothing listens on at `address` (it did a moment ago).
+uint16_t ClosedPort(const char* address) {
+    GameListener gone(address);
+    gone.Close();
+    return gone.Port();
+}
+
+std::string ReachReply(const char* state, const std::string& from, uint16_t port) {
+    return "OK\nZOLU " + std::string(state) + " " + from + " " + std::to_string(port) + "\n";
+}
+
 class Deployed : public testing::TestWithParam<Database> {
   protected:
     static void TearDownTestSuite() { test::PostgresCluster::StopShared(); }
@@ -59,9 +103,9 @@ class Deployed : public testing::TestWithParam<Database> {
             ASSERT_TRUE(cluster.Running()) << cluster.Failure();
             const std::string dsn = cluster.NewDatabase();
             ASSERT_FALSE(dsn.empty()) << cluster.Failure();
-            registry_ = std::make_unique<test::DeployedRegistry>(dsn, test::PostgresCluster::kUser);
+            registry_ = std::make_unique<test::DeployedRegistry>(dsn, test::PostgresCluster::kUser, reach_);
         } else {
-            registry_ = std::make_unique<test::DeployedRegistry>();
+            registry_ = std::make_unique<test::DeployedRegistry>(std::string(), std::string(), reach_);
         }
         ASSERT_TRUE(registry_->Running()) << registry_->Failure();
         endpoint_.ServerHost = "127.0.0.1";
@@ -87,6 +131,7 @@ class Deployed : public testing::TestWithParam<Database> {
 
     std::unique_ptr<test::DeployedRegistry> registry_;
     RegistryEndpoint endpoint_;
+    test::Reach reach_ = test::Reach::ListAll;
 };
 
 TEST_P(Deployed, PublishListWithdrawNewsAndExpiry) {
@@ -281,6 +326,7 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
         require getenv('ZOLU_LIB');
         $pdo = zolu_connect();
         $pdo->exec('DROP TABLE zolu_meta');
+        $pdo->exec('DROP TABLE zolu_checks');
         $pdo->exec('DROP TABLE zolu_games');
         $pdo->exec('CREATE TABLE zolu_games (address VARCHAR(15) PRIMARY KEY, port INTEGER NOT NULL,
             name_hex TEXT NOT NULL, version_hex TEXT NOT NULL, players INTEGER NOT NULL,
@@ -292,7 +338,7 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
               0);
     EXPECT_EQ(registry_->Command({"expire"}, {}, &output), 1) << "an old schema is not served: " << output;
     ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
-    EXPECT_NE(output.find("schema 1 brought to 2"), std::string::npos) << output;
+    EXPECT_NE(output.find("schema 1 brought to 3"), std::string::npos) << output;
     ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
     EXPECT_NE(output.find("already in place"), std::string::npos) << output;
     ASSERT_EQ(registry_->Command({"expire"}, {}, &output), 0) << output;
@@ -301,6 +347,121 @@ TEST_P(Deployed, TheSchemaCommandCreatesOnceAndUpgradesAnOlderSchema) {
     EXPECT_TRUE(Lists("New"));
     EXPECT_EQ(test::ListedAddresses(registry_->ListFile()),
               (std::vector<std::string>{"192.0.2.7", "127.0.0.1"}));
+
+    // The schema before the table of reachability checks: its games stay.
+    ASSERT_EQ(registry_->RunPhp(R"php(
+        require getenv('ZOLU_LIB');
+        $pdo = zolu_connect();
+        $pdo->exec('DROP TABLE zolu_checks');
+        $pdo->exec("UPDATE zolu_meta SET value = '2' WHERE name = 'schema'");)php"),
+              0);
+    ASSERT_EQ(registry_->Command({"schema"}, {}, &output), 0) << output;
+    EXPECT_NE(output.find("schema 2 brought to 3"), std::string::npos) << output;
+    ASSERT_EQ(registry_->Command({"expire"}, {}, &output), 0) << output;
+    EXPECT_EQ(test::ListedAddresses(registry_->ListFile()),
+              (std::vector<std::string>{"192.0.2.7", "127.0.0.1"}));
+    // Checks are kept again: nothing listens where this game says it does.
+    ASSERT_TRUE(registry_->AddSetting("list_all", "0"));
+    const uint16_t closed = ClosedPort("127.0.0.9");
+    const auto reply = RawGet(registry_->Port(), WriteTarget("Checked", closed), "127.0.0.9");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, ReachReply("unreachable", "127.0.0.9", closed));
+}
+
+// The registry as shipped, which tries to reach what it lists.
+class DeployedReach : public Deployed {
+  protected:
+    DeployedReach() { reach_ = test::Reach::Check; }
+
+    // The list as the expiry command writes it now, from what the database holds.
+    std::optional<std::vector<std::string>> ListedNow() {
+        std::string output;
+        EXPECT_EQ(registry_->Command({"expire"}, {}, &output), 0) << output;
+        return test::ListedAddresses(registry_->ListFile());
+    }
+    // The last check of every address made `seconds` earlier than it was.
+    void ChecksAgo(int seconds) {
+        ASSERT_EQ(registry_->RunPhp(QString("require getenv('ZOLU_LIB');"
+                                            "zolu_connect()->exec('UPDATE zolu_checks SET checked = checked - %1');")
+                                        .arg(seconds)),
+                  0);
+    }
+    test::HttpResult Publish(const std::string& from, uint16_t gamePort) {
+        return RawGet(registry_->Port(), WriteTarget("Game at " + from, gamePort), from.c_str());
+    }
+};
+
+TEST_P(DeployedReach, OnlyGamesTheRegistryReachesAreListedAndEachHostIsTold) {
+    GameListener game("127.0.0.2");
+    ASSERT_TRUE(game.Listening());
+    const uint16_t closed = ClosedPort("127.0.0.3");
+
+    auto reply = Publish("127.0.0.2", game.Port());
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, ReachReply("listed", "127.0.0.2", game.Port()));
+    EXPECT_EQ(game.Connections(), 1);
+    reply = Publish("127.0.0.3", closed);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, ReachReply("unreachable", "127.0.0.3", closed));
+    EXPECT_EQ(ListedNow(), std::vector<std::string>{"127.0.0.2"});
+
+    // Within the minute the finding is reused and nothing is tried: not while
+    // the game listens, nor once it has stopped.
+    reply = Publish("127.0.0.2", game.Port());
+    EXPECT_EQ(reply.body, ReachReply("listed", "127.0.0.2", game.Port()));
+    EXPECT_EQ(game.Connections(), 1);
+    game.Close();
+    reply = Publish("127.0.0.2", game.Port());
+    EXPECT_EQ(reply.body, ReachReply("listed", "127.0.0.2", game.Port()));
+
+    // A minute on, the next publish tries again and the game leaves the list.
+    ChecksAgo(61);
+    reply = Publish("127.0.0.2", game.Port());
+    EXPECT_EQ(reply.body, ReachReply("unreachable", "127.0.0.2", game.Port()));
+    EXPECT_EQ(ListedNow(), std::vector<std::string>{});
+
+    // A registry on a LAN lists every game and tries nothing.
+    ASSERT_TRUE(registry_->AddSetting("list_all", "1"));
+    ChecksAgo(61);
+    GameListener again("127.0.0.2");
+    reply = Publish("127.0.0.2", again.Port());
+    EXPECT_EQ(reply.body, ReachReply("listed", "127.0.0.2", again.Port()));
+    reply = Publish("127.0.0.3", closed);
+    EXPECT_EQ(reply.body, ReachReply("listed", "127.0.0.3", closed));
+    EXPECT_EQ(again.Connections(), 0);
+    EXPECT_EQ(ListedNow(), (std::vector<std::string>{"127.0.0.2", "127.0.0.3"}));
+}
+
+// The registry reaches back only to the connection's own peer: whatever the
+// request says about another address, nothing connects there.
+TEST_P(DeployedReach, ARequestNamingAnotherAddressCannotSendTheRegistryThere) {
+    GameListener elsewhere("127.0.0.4");
+    ASSERT_TRUE(elsewhere.Listening());
+    const std::string p = std::to_string(elsewhere.Port());
+    const std::string target = WriteTarget("Spoof", elsewhere.Port());
+    struct Case {
+        const char* what;
+        std::string request;
+    } const cases[] = {
+        {"proxy headers",
+         "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: 127.0.0.4\r\nX-Real-IP: 127.0.0.4\r\n"
+                           "Forwarded: for=127.0.0.4\r\nClient-IP: 127.0.0.4\r\nTrue-Client-IP: 127.0.0.4\r\n"
+                           "Connection: close\r\n\r\n"},
+        {"the host header", "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.4:" + p + "\r\nConnection: close\r\n\r\n"},
+        {"an absolute request line",
+         "GET http://127.0.0.4:" + p + target + " HTTP/1.1\r\nHost: 127.0.0.4\r\nConnection: close\r\n\r\n"},
+        {"values in the query", "GET " + target + "&address=127.0.0.4&ip=127.0.0.4&host=127.0.0.4:" + p +
+                                    "&REMOTE_ADDR=127.0.0.4 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"},
+    };
+    int from = 1;
+    for (const Case& c : cases) {
+        const std::string source = "127.0.6." + std::to_string(from++);
+        const auto reply = test::RawRequest(registry_->Port(), c.request, source.c_str());
+        EXPECT_EQ(reply.status, 200) << c.what;
+        EXPECT_EQ(reply.body, ReachReply("unreachable", source, elsewhere.Port())) << c.what;
+    }
+    EXPECT_EQ(elsewhere.Connections(), 0);
+    EXPECT_EQ(ListedNow(), std::vector<std::string>{});
 }
 
 // The database server goes away for a while: publishing fails cleanly, the
@@ -339,6 +500,8 @@ TEST(DeployedRegistryOutage, APublishFailsCleanlyAndTheLastListStaysServed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Deployed, testing::Values(Database::SQLite, Database::PostgreSQL),
+                         [](const testing::TestParamInfo<Database>& info) { return NameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Databases, DeployedReach, testing::Values(Database::SQLite, Database::PostgreSQL),
                          [](const testing::TestParamInfo<Database>& info) { return NameOf(info.param); });
 
 } // namespace

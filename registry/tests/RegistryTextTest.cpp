@@ -1,9 +1,11 @@
 // The registry's texts without any network: value encoding, HTTP replies,
-// the games list, the game details, the news file and the endpoint setting.
+// the games list, the game details, the news file, the endpoint setting and
+// the registry's answer about reaching a published game.
 #include "registry/GamesList.h"
 #include "registry/HttpReply.h"
 #include "registry/News.h"
 #include "registry/Publisher.h"
+#include "registry/ReachAnswer.h"
 #include "registry/RegistryCodec.h"
 #include "registry/RegistryEndpoint.h"
 
@@ -318,6 +320,45 @@ TEST(RegistryEndpointSetting, ReadsHostAndPortFromTheEnvironment) {
     EXPECT_EQ(endpoint.Url("newsx.txt"),
               std::string("http://") + RegistryEndpoint::kDefaultHost + "/zoluforum/zolu/newsx.txt");
     unsetenv("ZOLU_REGISTRY");
+}
+
+// --- the answer to a publish ------------------------------------------------------
+
+TEST(ReachAnswerLine, OnlyAWholeLineReadsAsAnAnswer) {
+    const auto listed = [](const char* address, uint16_t port) { return ReachAnswer{true, address, port}; };
+    const auto unreachable = [](const char* address, uint16_t port) { return ReachAnswer{false, address, port}; };
+    struct Case {
+        const char* what;
+        std::string body;
+        std::optional<ReachAnswer> read;
+    } const cases[] = {
+        {"listed", "OK\nZOLU listed 203.0.113.5 20000\n", listed("203.0.113.5", 20000)},
+        {"not reachable", "OK\nZOLU unreachable 198.51.100.1 1\n", unreachable("198.51.100.1", 1)},
+        {"CR LF lines, no last line end", "OK\r\nZOLU listed 10.0.0.1 65535", listed("10.0.0.1", 65535)},
+        {"the first answer line decides", "ZOLU unreachable 1.2.3.4 5\nZOLU listed 1.2.3.4 5\n",
+         unreachable("1.2.3.4", 5)},
+        {"an older registry", "OK\n", std::nullopt},
+        {"nothing", "", std::nullopt},
+        {"an unknown state", "OK\nZOLU maybe 1.2.3.4 5\n", std::nullopt},
+        {"port 0", "OK\nZOLU listed 1.2.3.4 0\n", std::nullopt},
+        {"port past 65535", "OK\nZOLU listed 1.2.3.4 65536\n", std::nullopt},
+        {"a signed port", "OK\nZOLU listed 1.2.3.4 +80\n", std::nullopt},
+        {"a name, not an address", "OK\nZOLU listed example.org 80\n", std::nullopt},
+        {"an address part past 255", "OK\nZOLU listed 1.2.3.256 80\n", std::nullopt},
+        {"three parts", "OK\nZOLU listed 1.2.3 80\n", std::nullopt},
+        {"a word too many", "OK\nZOLU listed 1.2.3.4 80 extra\n", std::nullopt},
+        {"two spaces", "OK\nZOLU listed  1.2.3.4 80\n", std::nullopt},
+        {"a broken line before a good one", "ZOLU listed\nZOLU listed 1.2.3.4 80\n", std::nullopt},
+        {"inside another line", "OK ZOLU listed 1.2.3.4 80\n", std::nullopt},
+        {"lower case tag", "zolu listed 1.2.3.4 80\n", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadReachAnswer(c.body), c.read) << c.what;
+
+    EXPECT_EQ(ReachText(listed("203.0.113.5", 20000)), "Your game is listed.");
+    EXPECT_EQ(ReachText(unreachable("203.0.113.5", 20001)),
+              "Players on the internet cannot reach port 20001. Turn on 'Open the port on my router' in the "
+              "options, or forward TCP port 20001 on your router to this computer.");
 }
 
 } // namespace

@@ -76,9 +76,9 @@ FakeWebServer::FakeWebServer() {
                 if (complete || head->find("\r\n\r\n") == std::string::npos) return;
                 requests_.push_back(*head);
                 if (hold_)
-                    held_.push_back(socket);
+                    held_.emplace_back(socket, *head);
                 else
-                    Answer(socket);
+                    Answer(socket, *head);
             });
         }
     });
@@ -92,14 +92,17 @@ void FakeWebServer::HoldReplies(bool hold) {
 void FakeWebServer::ReleaseHeld() {
     auto held = std::move(held_);
     held_.clear();
-    for (QTcpSocket* socket : held)
-        Answer(socket);
+    for (const auto& [socket, head] : held)
+        Answer(socket, head);
 }
 
-void FakeWebServer::Answer(QTcpSocket* socket) {
-    const std::size_t index = std::min(answeredCount_, replies_.size() - 1);
-    ++answeredCount_;
-    const Reply& reply = replies_[index];
+void FakeWebServer::Answer(QTcpSocket* socket, const std::string& head) {
+    const std::string_view line(head.data(), std::min(head.find("\r\n"), head.size()));
+    const bool part = !forPart_.empty() && !partReplies_.empty() && line.find(forPart_) != std::string_view::npos;
+    std::size_t& count = part ? partAnsweredCount_ : answeredCount_;
+    const std::vector<Reply>& replies = part ? partReplies_ : replies_;
+    const Reply& reply = replies[std::min(count, replies.size() - 1)];
+    ++count;
     socket->write(reply.bytes.data(), static_cast<qint64>(reply.bytes.size()));
     if (reply.close) socket->disconnectFromHost();
 }
@@ -135,8 +138,8 @@ bool Accepts(uint16_t port) {
 
 } // namespace
 
-PhpRegistry::PhpRegistry(std::string dsn, std::string dbUser)
-    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)) {
+PhpRegistry::PhpRegistry(std::string dsn, std::string dbUser, Reach reach)
+    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)), reach_(reach) {
     EnsureApp();
     const QString php = QStandardPaths::findExecutable("php");
     if (php.isEmpty()) {
@@ -217,6 +220,7 @@ QProcessEnvironment PhpRegistry::Environment() const {
     // php -S answers only after the list is rewritten; tests here read the
     // list right after each change (the deployed registry's own tests wait).
     environment.insert("ZOLU_REGISTRY_LIST_INTERVAL", "0");
+    environment.insert("ZOLU_REGISTRY_LIST_ALL", reach_ == Reach::ListAll ? "1" : "0");
     return environment;
 }
 
@@ -515,8 +519,8 @@ const passwd* ServingUser() {
 
 } // namespace
 
-DeployedRegistry::DeployedRegistry(std::string dsn, std::string dbUser)
-    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)) {
+DeployedRegistry::DeployedRegistry(std::string dsn, std::string dbUser, Reach reach)
+    : dsn_(std::move(dsn)), dbUser_(std::move(dbUser)), reach_(reach) {
     EnsureApp();
     const QString nginx = QStandardPaths::findExecutable("nginx", {"/usr/sbin", "/sbin", "/usr/bin"});
     const QString fpm = QStandardPaths::findExecutable("php-fpm8.2", {"/usr/sbin", "/usr/bin"});
@@ -587,6 +591,7 @@ bool DeployedRegistry::Configure(uint16_t port) {
     QString ini = place(ReadText(examples + "/registry.ini"));
     if (!dsn_.empty()) ini += "dsn = \"" + QString::fromStdString(dsn_) + "\"\n";
     if (!dbUser_.empty()) ini += "db_user = \"" + QString::fromStdString(dbUser_) + "\"\n";
+    if (reach_ == Reach::ListAll) ini += "list_all = 1\n";
     QString site = place(ReadText(examples + "/nginx-site.conf"));
     site.replace("listen 80;", QString("listen 127.0.0.1:%1;").arg(port));
     QString pool = place(ReadText(examples + "/php-fpm-pool.conf"));
@@ -708,6 +713,12 @@ int DeployedRegistry::RunPhp(const QString& code) const {
         php.start(QStandardPaths::findExecutable("php"), {"-r", code});
     if (!php.waitForFinished(60000)) return -1;
     return php.exitStatus() == QProcess::NormalExit ? php.exitCode() : -1;
+}
+
+bool DeployedRegistry::AddSetting(const QString& key, const QString& value) const {
+    QFile file(dir_.path() + "/etc/registry.ini");
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) &&
+           file.write((key + " = " + value + "\n").toUtf8()) > 0;
 }
 
 std::string DeployedRegistry::ListFile() const {

@@ -53,6 +53,12 @@ class FakeWebServer {
 
     // Replies for the coming connections, in order; the last one repeats.
     void SetReplies(std::vector<Reply> replies) { replies_ = std::move(replies); }
+    // Replies, in the same way, for the requests whose target holds `part`
+    // (e.g. "write.php"); the others take the replies above.
+    void SetRepliesFor(std::string part, std::vector<Reply> replies) {
+        forPart_ = std::move(part);
+        partReplies_ = std::move(replies);
+    }
     void HoldReplies(bool hold);
     // Answers the requests held so far and keeps holding the next ones.
     void ReleaseHeld();
@@ -62,13 +68,16 @@ class FakeWebServer {
     std::vector<std::string> Targets() const;
 
   private:
-    void Answer(QTcpSocket* socket);
+    void Answer(QTcpSocket* socket, const std::string& head);
 
     QTcpServer server_;
     std::vector<Reply> replies_{{"HTTP/1.1 200 OK\r\n\r\nOK", true}};
+    std::string forPart_;
+    std::vector<Reply> partReplies_;
     std::vector<std::string> requests_;
-    std::vector<QTcpSocket*> held_;
+    std::vector<std::pair<QTcpSocket*, std::string>> held_;
     std::size_t answeredCount_ = 0;
+    std::size_t partAnsweredCount_ = 0;
     bool hold_ = false;
 };
 
@@ -111,12 +120,17 @@ class PostgresCluster {
     int databases_ = 0;
 };
 
+// Whether a test registry tries to reach each published game, as shipped, or
+// lists every game: tests of everything else publish from addresses where no
+// game listens.
+enum class Reach { Check, ListAll };
+
 // The registry server we ship, run by PHP's built-in web server on a free
 // loopback port, on a private copy of its folder and its own database: a
 // SQLite file, or the PDO data source given (with its user).
 class PhpRegistry {
   public:
-    explicit PhpRegistry(std::string dsn = {}, std::string dbUser = {});
+    explicit PhpRegistry(std::string dsn = {}, std::string dbUser = {}, Reach reach = Reach::ListAll);
     ~PhpRegistry();
     bool Running() const { return port_ != 0; }
     uint16_t Port() const { return port_; }
@@ -131,6 +145,7 @@ class PhpRegistry {
 
   private:
     std::string dsn_, dbUser_;
+    Reach reach_;
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> php_;
     uint16_t port_ = 0;
@@ -143,7 +158,7 @@ class PhpRegistry {
 // Run as root, both serve as www-data, the user the package runs them as.
 class DeployedRegistry {
   public:
-    explicit DeployedRegistry(std::string dsn = {}, std::string dbUser = {});
+    explicit DeployedRegistry(std::string dsn = {}, std::string dbUser = {}, Reach reach = Reach::ListAll);
     ~DeployedRegistry();
     bool Running() const { return port_ != 0; }
     uint16_t Port() const { return port_; }
@@ -159,6 +174,9 @@ class DeployedRegistry {
     int RunPhp(const QString& code) const;
     // nginx's and PHP-FPM's logs, for failure messages.
     std::string Logs() const;
+    // One more line `key = value` in the settings file, which every request
+    // reads afresh.
+    bool AddSetting(const QString& key, const QString& value) const;
 
   private:
     bool Configure(uint16_t port);
@@ -167,6 +185,7 @@ class DeployedRegistry {
     QProcessEnvironment Environment(const QStringList& extra = {}) const;
 
     std::string dsn_, dbUser_;
+    Reach reach_;
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> nginx_, fpm_;
     uint16_t port_ = 0;

@@ -8,6 +8,7 @@
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
+#include "net/router/tests/FakeRouters.h"
 #include "options/ui/Options.h"
 #include "registry/ui/Closer.h"
 #include "registry/ui/NewsBox.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -58,10 +60,12 @@ uint16_t FreeGamePort() {
 // One copy of the program in a folder of its own that talks to the loopback
 // registry, started up to its lobby.
 struct Copy : testing_lobby::ProgramRun {
-    Copy(const char* name, uint16_t registryPort, const char* configs = nullptr)
-        : ProgramRun(configs, 7, [registryPort](ProgramSetup& setup) {
+    Copy(const char* name, uint16_t registryPort, const char* configs = nullptr,
+         const std::function<void(ProgramSetup&)>& adjust = {})
+        : ProgramRun(configs, 7, [registryPort, adjust](ProgramSetup& setup) {
               setup.online.registry = LoopbackRegistry(registryPort);
               setup.online.search = SearchPanelIntervals{10ms, 3000ms};
+              if (adjust) adjust(setup);
           }) {
         program->Begin();
         clock.Advance(1000); // the lobby behind the splash, then the news and the splash gone
@@ -84,6 +88,11 @@ struct Copy : testing_lobby::ProgramRun {
         Lobby().ConnectCMDClick();
     }
     bool AtTable() const { return program->TableWindow()->isVisible(); }
+    QString TableChat() const {
+        auto* chat = program->TableWindow()->findChild<QPlainTextEdit*>(QStringLiteral("ChatTXT"));
+        return chat ? chat->toPlainText() : QString();
+    }
+    QString Status() const { return Lobby().ConnectionStatus()->text(); }
     bool RequestsSent() const { return program->Online().RequestsWaiting() == 0; }
 
     // One press of the search button once the pause allows it; the games listed.
@@ -243,6 +252,124 @@ TEST(OnlineProgramSilentRegistry, ClosingWaitsFourSecondsAtMost) {
     EXPECT_EQ(closer->Timer2().interval(), 4000);
     ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 8000));
     EXPECT_EQ(host.closerTimedOut, true) << "the limit, not a withdrawal, ended the wait";
+}
+
+// ---- what the registry found when it tried to reach the hosted game -------------------------------
+
+const char* const kListed = "Your game is listed.";
+const char* const kCannotReach21001 =
+    "Players on the internet cannot reach port 21001. Turn on 'Open the port on my router' in the options, "
+    "or forward TCP port 21001 on your router to this computer.";
+
+test::FakeWebServer::Reply Answer(const std::string& body) {
+    return {"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n" + body, true};
+}
+
+// Requests the registry got whose target holds `part`.
+std::size_t Count(const test::FakeWebServer& registry, const char* part) {
+    const auto targets = registry.Targets();
+    return static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [part](const std::string& target) {
+        return target.find(part) != std::string::npos;
+    }));
+}
+
+struct ReachCase {
+    const char* what;
+    const char* body; // of the reply to every publish
+    const char* told; // null: nothing
+};
+
+TEST(RegistryReach, TheHostIsToldWhatTheRegistryFoundOncePerHosting) {
+    const ReachCase cases[] = {
+        {"listed", "OK\nZOLU listed 203.0.113.9 21000\n", kListed},
+        {"not reachable, with the port tried", "OK\r\nZOLU unreachable 203.0.113.9 21001\r\n", kCannotReach21001},
+        {"an older registry", "OK\n", nullptr},
+        {"a line that does not read", "OK\nZOLU unreachable 203.0.113.9 port\n", nullptr},
+        {"somebody else's page", "<html><body>ZOLU listed</body></html>", nullptr},
+    };
+    for (const ReachCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeWebServer registry;
+        registry.SetRepliesFor("write.php", {Answer(c.body)});
+        Copy host("Dana", registry.Port());
+        host.Host();
+        ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && Count(registry, "write.php") == 1; }));
+        ASSERT_TRUE(host.AtTable());
+        if (!c.told) {
+            EXPECT_EQ(host.Status(), QString::fromLatin1(PreGame::kListening));
+            EXPECT_FALSE(host.TableChat().contains(QStringLiteral("listed")));
+            EXPECT_FALSE(host.TableChat().contains(QStringLiteral("reach")));
+            continue;
+        }
+        EXPECT_EQ(host.Status(), QString::fromLatin1(c.told));
+        EXPECT_EQ(host.TableChat().count(QString::fromLatin1(c.told)), 1) << host.TableChat().toStdString();
+
+        // The five-minute refresh gets the same answer: nothing more is said.
+        host.tableClock->Advance(Publisher::kRefreshMs);
+        ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && Count(registry, "write.php") == 2; }));
+        EXPECT_EQ(host.TableChat().count(QString::fromLatin1(c.told)), 1);
+
+        // The next hosting is told again.
+        host.program->TableWindow()->close();
+        ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && host.Lobby().isVisible(); }));
+        EXPECT_EQ(host.Status(), QStringLiteral("Disconnected"));
+        host.Host();
+        ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && Count(registry, "write.php") == 3; }));
+        EXPECT_EQ(host.Status(), QString::fromLatin1(c.told));
+    }
+}
+
+// The answer to a publish of the hosting before says nothing about this one.
+TEST(RegistryReach, AnAnswerAboutAnEarlierHostingIsNotShown) {
+    test::FakeWebServer registry;
+    registry.SetRepliesFor("write.php", {Answer("OK\nZOLU unreachable 203.0.113.9 21001\n"),
+                                         Answer("OK\nZOLU listed 203.0.113.9 21002\n")});
+    registry.HoldReplies(true);
+    Copy host("Dana", registry.Port());
+    host.Host();
+    ASSERT_TRUE(WaitFor([&] { return Count(registry, "write.php") == 1; }));
+    host.program->TableWindow()->close(); // the withdrawal waits behind the publish
+    host.Host();
+    registry.HoldReplies(false);
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent() && Count(registry, "write.php") == 2; }));
+    EXPECT_EQ(Count(registry, "clear.php"), 1u);
+    EXPECT_EQ(host.Status(), QString::fromLatin1(kListed));
+    EXPECT_FALSE(host.TableChat().contains(QStringLiteral("cannot reach"))) << host.TableChat().toStdString();
+}
+
+// The registry we ship, trying to reach the game: it listens, so it is listed.
+TEST(RegistryReach, TheShippedRegistryReachesAHostedGameAndListsIt) {
+    test::PhpRegistry php({}, {}, test::Reach::Check);
+    ASSERT_TRUE(php.Running()) << php.Failure();
+    Copy host("Dana", php.Port());
+    host.program->Config().Options.GameName = "Reached";
+    host.Host();
+    ASSERT_TRUE(WaitFor([&] { return host.Status() == QString::fromLatin1(kListed); }))
+        << host.Status().toStdString();
+    EXPECT_EQ(host.TableChat().count(QString::fromLatin1(kListed)), 1);
+    EXPECT_NE(php.ListFile().find("\xA9Reached\xA9"), std::string::npos) << php.ListFile();
+}
+
+// While the router is still asked to open the port, the registry would find
+// it closed: the first publish waits for the router's answer.
+TEST(RegistryReach, TheFirstPublishWaitsForTheRouter) {
+    testing_router::FakeIgd router;
+    router.SetMode(testing_router::FakeIgd::Mode::Silent);
+    test::FakeWebServer registry;
+    Copy host("Dana", registry.Port(), "\"OPENPORT=1\"\r\n", [&router](ProgramSetup& setup) {
+        setup.router.igdUrl = router.DescriptionUrl();
+        setup.router.timeLimit = 300ms;
+    });
+    host.Host();
+    EXPECT_EQ(host.program->Router().Status().phase, RouterStatus::Phase::Opening);
+    bool sentWhileOpening = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const RouterStatus::Phase phase = host.program->Router().Status().phase;
+        if (phase == RouterStatus::Phase::Opening && Count(registry, "write.php") > 0) sentWhileOpening = true;
+        return phase == RouterStatus::Phase::Failed;
+    }));
+    EXPECT_FALSE(sentWhileOpening);
+    ASSERT_TRUE(WaitFor([&] { return Count(registry, "write.php") == 1 && host.RequestsSent(); }));
 }
 
 // ---- the options dialog over a running game ---------------------------------------------------

@@ -14,6 +14,8 @@
 //   ZOLU_REGISTRY_TTL            seconds a game stays listed without a refresh (900;
 //                                the game refreshes every 300)
 //   ZOLU_REGISTRY_LIST_INTERVAL  least seconds between two rewrites of the list (1)
+//   ZOLU_REGISTRY_LIST_ALL       1: list every game without trying to reach it, for
+//                                a registry whose players share the hosts' network (0)
 
 declare(strict_types=1);
 
@@ -31,8 +33,14 @@ const ZOLU_CLIENT_REPLY_CAP = 1048576;
 const ZOLU_LIST_MAX_BYTES = ZOLU_CLIENT_REPLY_CAP - 8192;
 
 // 1: the games table as first made; 2: the reachability column, the meta table
-// and an index on the refresh time.
-const ZOLU_SCHEMA_VERSION = 2;
+// and an index on the refresh time; 3: the table of reachability checks.
+const ZOLU_SCHEMA_VERSION = 3;
+
+// A publish tries one connection to the game, back to the address the request
+// came from, at most once a minute per address; publishes within the minute
+// take the finding of the last try.
+const ZOLU_REACH_TIMEOUT = 2.0;
+const ZOLU_REACH_INTERVAL = 60.0;
 
 final class ZoluBadRequest extends RuntimeException
 {
@@ -112,6 +120,19 @@ function zolu_list_interval(): float
     return min(zolu_seconds_setting('ZOLU_REGISTRY_LIST_INTERVAL', '1'), 10.0);
 }
 
+// Whether every game is listed, reachable or not (and nothing is tried).
+function zolu_list_all(): bool
+{
+    $value = strtolower(zolu_setting('ZOLU_REGISTRY_LIST_ALL', '0'));
+    if (in_array($value, ['1', 'on', 'yes', 'true'], true)) {
+        return true;
+    }
+    if (in_array($value, ['0', 'off', 'no', 'false'], true)) {
+        return false;
+    }
+    throw new RuntimeException('ZOLU_REGISTRY_LIST_ALL must be 0 or 1');
+}
+
 // The tables are made by the schema command, not by requests.
 function zolu_connect(): PDO
 {
@@ -183,6 +204,12 @@ function zolu_schema(PDO $pdo): int
         return $found;
     }
     $pdo->beginTransaction();
+    if ($found === 2) {
+        zolu_create_checks($pdo);
+        $pdo->exec("UPDATE zolu_meta SET value = '" . ZOLU_SCHEMA_VERSION . "' WHERE name = 'schema'");
+        $pdo->commit();
+        return $found;
+    }
     if ($found === 0) {
         // Texts are Windows-1255 bytes; hex keeps them intact in any database.
         $pdo->exec('CREATE TABLE zolu_games (
@@ -202,10 +229,23 @@ function zolu_schema(PDO $pdo): int
     }
     $pdo->exec('CREATE INDEX zolu_games_updated ON zolu_games (updated)');
     $pdo->exec('CREATE TABLE zolu_meta (name VARCHAR(32) PRIMARY KEY, value TEXT NOT NULL)');
+    zolu_create_checks($pdo);
     $pdo->prepare("INSERT INTO zolu_meta (name, value) VALUES ('schema', :version)")
         ->execute([':version' => (string)ZOLU_SCHEMA_VERSION]);
     $pdo->commit();
     return $found;
+}
+
+// The last reachability check of each address: when, on which port, and what
+// it found (NULL while it runs). Kept apart from the games, so that withdrawing
+// and publishing again does not buy another check.
+function zolu_create_checks(PDO $pdo): void
+{
+    $pdo->exec('CREATE TABLE zolu_checks (
+        address VARCHAR(15) PRIMARY KEY,
+        port INTEGER NOT NULL,
+        checked DOUBLE PRECISION NOT NULL,
+        reachable SMALLINT)');
 }
 
 // Reverses the client's encoding: per byte one digit n, then n/2 digits of
@@ -367,9 +407,72 @@ function zolu_mark_reachable(PDO $pdo, string $address, int $port, ?bool $reacha
 
 function zolu_expire(PDO $pdo, float $now): int
 {
+    // A check older than a minute is never reused.
+    $pdo->prepare('DELETE FROM zolu_checks WHERE checked < :oldest')
+        ->execute([':oldest' => $now - ZOLU_REACH_INTERVAL]);
     $statement = $pdo->prepare('DELETE FROM zolu_games WHERE updated < :oldest');
     $statement->execute([':oldest' => $now - zolu_ttl()]);
     return $statement->rowCount();
+}
+
+// One TCP connection to the game, closed at once, within the time limit.
+// `address` is only ever the request's own peer address, `port` the port it
+// published: the registry reaches back to whoever asked, and nowhere else.
+function zolu_connects(string $address, int $port): bool
+{
+    $socket = @stream_socket_client("tcp://$address:$port", $errno, $error, ZOLU_REACH_TIMEOUT,
+        STREAM_CLIENT_CONNECT);
+    if ($socket === false) {
+        return false;
+    }
+    fclose($socket);
+    return true;
+}
+
+// Takes the address's check for this request: true when none was made in the
+// last minute. Two requests at once cannot both take it.
+function zolu_claim_check(PDO $pdo, string $address, int $port, float $now): bool
+{
+    $statement = $pdo->prepare('INSERT INTO zolu_checks (address, port, checked, reachable)
+        VALUES (:address, :port, :now, NULL)
+        ON CONFLICT (address) DO UPDATE SET port = excluded.port, checked = excluded.checked, reachable = NULL
+        WHERE zolu_checks.checked <= :before');
+    $statement->execute([':address' => $address, ':port' => $port, ':now' => $now,
+        ':before' => $now - ZOLU_REACH_INTERVAL]);
+    return $statement->rowCount() > 0;
+}
+
+// Whether the game at this address and port could be reached: tried now when
+// the address had no check in the last minute, else what that check found
+// (null when it was on another port or has not finished). No transaction is
+// held open while the connection is tried.
+function zolu_reach(string $address, int $port, float $now, callable $connects): ?bool
+{
+    if (!zolu_with_database(fn (PDO $pdo): bool => zolu_claim_check($pdo, $address, $port, $now))) {
+        return zolu_with_database(function (PDO $pdo) use ($address, $port): ?bool {
+            $statement = $pdo->prepare('SELECT port, reachable FROM zolu_checks WHERE address = :address');
+            $statement->execute([':address' => $address]);
+            $row = $statement->fetch(PDO::FETCH_ASSOC);
+            if ($row === false || (int)$row['port'] !== $port || $row['reachable'] === null) {
+                return null;
+            }
+            return (int)$row['reachable'] === 1;
+        });
+    }
+    $reachable = (bool)$connects($address, $port);
+    zolu_with_database(function (PDO $pdo) use ($address, $port, $reachable): void {
+        $pdo->prepare('UPDATE zolu_checks SET reachable = :reachable
+                WHERE address = :address AND port = :port AND reachable IS NULL')
+            ->execute([':reachable' => (int)$reachable, ':address' => $address, ':port' => $port]);
+    });
+    return $reachable;
+}
+
+// The reply line the game reads: "ZOLU listed A P" or "ZOLU unreachable A P",
+// A being the address the registry saw. Older games read nothing of the reply.
+function zolu_reach_line(string $address, int $port, bool $listed): string
+{
+    return 'ZOLU ' . ($listed ? 'listed' : 'unreachable') . " $address $port";
 }
 
 // The list in the order games were first published, without games past their
@@ -379,8 +482,10 @@ function zolu_expire(PDO $pdo, float $now): int
 // when room is made.
 function zolu_list_text(PDO $pdo, float $now, int $maxBytes = ZOLU_LIST_MAX_BYTES): string
 {
+    // Unless every game is listed, only those a check could reach.
+    $reachable = zolu_list_all() ? '' : ' AND reachable = 1';
     $rows = $pdo->prepare('SELECT address, port, name_hex, version_hex, players, max_players, names_hex, flags,
-            created FROM zolu_games WHERE updated >= :oldest
+            created FROM zolu_games WHERE updated >= :oldest' . $reachable . '
             ORDER BY CASE WHEN reachable = 1 THEN 0 WHEN reachable IS NULL THEN 1 ELSE 2 END,
                 updated DESC, address');
     $rows->execute([':oldest' => $now - zolu_ttl()]);
@@ -537,10 +642,28 @@ function zolu_serve(string $action): void
             zolu_respond(405, 'GET only');
             return;
         }
+        // The connection's own peer: never a header, never a value of the query.
         $address = zolu_client_address($_SERVER);
+        $line = '';
         if ($action === 'write') {
             $game = zolu_game_from_query($_GET);
-            $change = fn (PDO $pdo, float $now) => zolu_publish($pdo, $address, $game, $now);
+            $reach = null;
+            if ($method === 'GET') {
+                if (zolu_list_all()) {
+                    $line = zolu_reach_line($address, $game['port'], true);
+                } else {
+                    $reach = zolu_reach($address, $game['port'], microtime(true), 'zolu_connects');
+                    if ($reach !== null) {
+                        $line = zolu_reach_line($address, $game['port'], $reach);
+                    }
+                }
+            }
+            $change = function (PDO $pdo, float $now) use ($address, $game, $reach): void {
+                zolu_publish($pdo, $address, $game, $now);
+                if ($reach !== null) {
+                    zolu_mark_reachable($pdo, $address, $game['port'], $reach);
+                }
+            };
         } else {
             zolu_check_id($_GET);
             $change = fn (PDO $pdo, float $now) => zolu_withdraw($pdo, $address);
@@ -557,7 +680,8 @@ function zolu_serve(string $action): void
         zolu_respond(503, 'The registry is not available');
         return;
     }
-    zolu_respond(200, 'OK');
+    // "OK" stays the first line, as before.
+    zolu_respond(200, $line === '' ? 'OK' : "OK\n$line");
     if ($method !== 'GET') {
         return;
     }

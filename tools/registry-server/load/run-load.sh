@@ -84,6 +84,8 @@ prepare() { # NAME DSN USER [LIST]
     [ "$(id -u)" -ne 0 ] || chown -R www-data: "$dir/data" "$dir/tmp" "$dir/share/www/zoluforum/zolu"
     sed -e "s|/var/lib/zolu-registry|$dir/data|g" "$examples/registry.ini" >"$dir/etc/registry.ini"
     printf 'dsn = "%s"\ndb_user = "%s"\n' "$2" "$3" >>"$dir/etc/registry.ini"
+    # No game listens at the publishing addresses: list them all, try nothing.
+    printf 'list_all = 1\n' >>"$dir/etc/registry.ini"
     [ -z "${4:-}" ] || printf 'list = "%s"\n' "$dir/$4" >>"$dir/etc/registry.ini"
     export ZOLU_REGISTRY_CONFIG="$dir/etc/registry.ini"
     as_server php "$dir/share/bin/zolu-registry.php" schema >/dev/null
