@@ -25,7 +25,6 @@ class QuietLink final : public TableLink {
     void SendToEverybody(const std::string&, int16_t) override {}
     bool AmIHosting() const override { return true; }
     bool GetConnected(int16_t seat) const override { return seat == 0; }
-    void SetConnected(int16_t, bool) override {}
 };
 
 struct AgreementCase {
@@ -148,7 +147,9 @@ TEST_P(Agreement, EveryStepOfSeededRoundsMatchesTheTable) {
                 ASSERT_GT(slot, 0) << Where(round, step);
                 const CardIndex laid = Laid(a.card, pile);
                 ASSERT_TRUE(table.PlaySeatCard(seat, laid, slot)) << Where(round, step);
-                if (turnEnded) ASSERT_TRUE(table.EndSeatTurn(seat, laid)) << Where(round, step);
+                if (turnEnded) {
+                    ASSERT_TRUE(table.EndSeatTurn(seat, laid)) << Where(round, step);
+                }
                 break;
             }
             case Act::Color:
