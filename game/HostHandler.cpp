@@ -397,18 +397,10 @@ bool HostHandler::TakeChatToken(int16_t seat) {
 }
 
 void HostHandler::Chat(int16_t seat, std::string_view text) {
-    if (!TakeChatToken(seat)) return;
-    if (chat_) {
-        if (!chat_->RelayChat(seat, text)) ReportAbuse(seat);
-        return;
-    }
-    const std::string& name = table_.Seat(seat).ConName;
-    if (name.empty()) return ReportAbuse(seat);
-    // Filtered and cut like typed chat: no control characters, so no line
-    // break can make a second speaker appear, and short enough for one frame.
-    const std::string line = MakeChatLine(name, text);
-    Chat(line);
-    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), seat);
+    if (!TakeChatToken(seat) || !chat_) return;
+    // The chat filters and cuts it like a typed line: no control characters,
+    // so no line break can make a second speaker appear.
+    if (!chat_->RelayChat(seat, text)) ReportAbuse(seat);
 }
 
 void HostHandler::Watch(int16_t seat) {
@@ -457,15 +449,11 @@ void HostHandler::CreatorMessage(int16_t seat, const proto::Message& m, bool val
         return;
     case Tag::DontTalk:
     case Tag::WellTalk:
-        if (chat_) {
-            if (m.tag == Tag::DontTalk)
-                chat_->MuteSeat(t);
-            else
-                chat_->UnmuteSeat(t);
-        } else if (t == 0)
-            table_.SetMuted(m.tag == Tag::DontTalk);
-        else if (IsRemoteSeat(t))
-            link_.SendData(proto::Bare(m.tag), t);
+        if (!chat_) return;
+        if (m.tag == Tag::DontTalk)
+            chat_->MuteSeat(t);
+        else
+            chat_->UnmuteSeat(t);
         return;
     case Tag::CantKick:
         creatorProtected_ = true;

@@ -62,10 +62,11 @@ class HostHandler {
     // the bots; every seat is taken and freed through it.
     SeatKeeper& Seats() { return seats_; }
     const SeatKeeper& Seats() const { return seats_; }
-    // The table's chat and kick frame, when the host has a window with them
-    // (null: none). Peers' chat is then relayed and the creator's mute and
-    // "[CANTKICK]" applied through them, so that a line or a mute from the
-    // network takes the same road as the host's own.
+    // The table's chat and kick frame (the session's table talk attaches
+    // them, with a window or without). Peers' chat is relayed and the
+    // creator's mute and "[CANTKICK]" applied through them, so that a line or
+    // a mute from the network takes the same road as the host's own; with
+    // none attached they are not acted on.
     void SetChat(zolu::Chat* chat) { chat_ = chat; }
     void SetKickList(KickList* kicks) { kicks_ = kicks; }
 

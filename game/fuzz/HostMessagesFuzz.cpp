@@ -5,6 +5,7 @@
 // the host acts for it), and a close is announced once. After every step the
 // table must still make sense.
 #include "common/fuzz/FuzzInput.h"
+#include "game/Chat.h"
 #include "game/HostHandler.h"
 #include "game/ManualTimers.h"
 #include "game/Random.h"
@@ -134,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Services services;
     Table table(settings, link, clock, random);
     HostHandler handler(table, link, services, clock);
+    // Peers' chat and the creator's mute go through the chat, as in every program.
+    TableObserver quiet;
+    ChatEvents chatEvents;
+    Chat chat(table, link, quiet, clock, chatEvents);
+    handler.SetChat(&chat);
     NoBots bots;
     link.table = &table;
     link.keeper = &handler.Seats();

@@ -42,7 +42,7 @@ std::string MakeGameKey(std::string_view name, RandomSource& random) {
     return std::string(name) + std::to_string(random.Uniform(1000, 9999));
 }
 
-GameSession::GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts)
+GameSession::GameSession(const GameSettings& settings, OptionsModel& options, Parts parts)
     : settings_(settings), options_(options), random_(parts.random), transport_(std::move(parts.transport)),
       localAddresses_(std::move(parts.localAddresses)),
       systemTokens_(parts.tokens ? nullptr : std::make_unique<SystemTokens>()),
@@ -62,12 +62,21 @@ GameSession::GameSession(const GameSettings& settings, const OptionsModel& optio
                                      parts.botRandom ? *parts.botRandom : random_);
     bots_->SetSeatKeeper(&host_->Seats());
     host_->SetTokenSource(parts.tokens ? parts.tokens : systemTokens_.get());
+    talk_ = std::make_unique<TableTalk>(TableTalk::Parts{.table = *table_,
+                                                         .link = static_cast<TableLink&>(*this),
+                                                         .output = talkRelay_,
+                                                         .timers = parts.timers,
+                                                         .events = talkRelay_,
+                                                         .bans = options_.Bans,
+                                                         .host = *host_,
+                                                         .client = client_.get()});
 }
 
 GameSession::~GameSession() {
     SayGoodbye();
     rejoinBeat_.reset();
     // The table's timers go before the managers it sends through.
+    talk_.reset();
     bots_.reset();
     client_.reset();
     host_.reset();
@@ -112,6 +121,7 @@ void GameSession::StartHostedGame(std::string_view playerName) {
     table_->SetPlayerName(playerName);
     table_->StartGame();
     host_->StartWatching();
+    talk_->TableOpened();
 }
 
 void GameSession::CloseTable() {
@@ -243,6 +253,36 @@ proto::ServerInfoInput GameSession::ServerInfo() const {
 }
 
 // ---- the lobby ------------------------------------------------------------------------
+
+// ---- the talk's way out ------------------------------------------------------------
+
+void GameSession::TalkRelay::PlaySound(std::string_view name) {
+    if (auto* o = session.table_->Observer()) o->PlaySound(name);
+}
+
+void GameSession::TalkRelay::AppendChat(std::string_view line) {
+    if (auto* o = session.table_->Observer()) o->AppendChat(line);
+}
+
+void GameSession::TalkRelay::Beep() {
+    if (events) events->Beep();
+}
+
+void GameSession::TalkRelay::ShowNotice(std::string_view text) {
+    if (events) events->ShowNotice(text);
+}
+
+void GameSession::TalkRelay::ShowVuzar() {
+    if (events) events->ShowVuzar();
+}
+
+void GameSession::TalkRelay::ClearInput() {
+    if (events) events->ClearInput();
+}
+
+void GameSession::TalkRelay::ChatChanged() {
+    if (events) events->ChatChanged();
+}
 
 LobbyLink* GameSession::Lobby() {
     return lobby_ ? lobby_ : static_cast<LobbyLink*>(&ui_);

@@ -7,6 +7,7 @@
 #include "game/Random.h"
 #include "game/RejoinView.h"
 #include "game/Table.h"
+#include "game/TableTalk.h"
 #include "game/Timers.h"
 #include "net/ConnectionLinks.h"
 #include "net/ConnectionManager.h"
@@ -76,7 +77,7 @@ class GameSession final : private ConnectionTable,
     };
 
     // `settings` and `options` (its game name and ban list) must outlive the session.
-    GameSession(const GameSettings& settings, const OptionsModel& options, Parts parts);
+    GameSession(const GameSettings& settings, OptionsModel& options, Parts parts);
     ~GameSession() override;
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -114,6 +115,14 @@ class GameSession final : private ConnectionTable,
     // The host's bots: they play through the host's own handling and take
     // and give back their seats through the host's seat keeper.
     BotPlayers& Bots() { return *bots_; }
+    // The table's chat, kick frame and spectate buttons. There is one for
+    // every way of running a table, window or none, so that a peer's line, the
+    // creator's mute and a kick take the same road everywhere. Its lines and
+    // sounds reach the table's observer.
+    TableTalk& Talk() { return *talk_; }
+    // Who hears the chat's beeps, notices and redraws (the table window);
+    // null: nobody.
+    void SetChatEvents(ChatEvents* events) { talkRelay_.events = events; }
     const ClientHandler& Client() const { return *client_; }
     RandomSource& Random() { return random_; }
     const std::vector<std::string>& LocalAddresses() const { return localAddresses_; }
@@ -193,6 +202,21 @@ class GameSession final : private ConnectionTable,
     void CloseLink() override { con_->ResetAll(); }
     std::string HostAddress() const override { return con_->LinkPeerAddress(); }
 
+    // The talk's way to the table's observer, whichever is set at the time,
+    // and to the window's chat events.
+    struct TalkRelay final : TableObserver, ChatEvents {
+        GameSession& session;
+        ChatEvents* events = nullptr;
+        explicit TalkRelay(GameSession& s) : session(s) {}
+        void PlaySound(std::string_view name) override;
+        void AppendChat(std::string_view line) override;
+        void Beep() override;
+        void ShowNotice(std::string_view text) override;
+        void ShowVuzar() override;
+        void ClearInput() override;
+        void ChatChanged() override;
+    };
+
     LobbyLink* Lobby();
     // The client's way back after a dropped link.
     bool BeginRejoin(const std::string& error);
@@ -203,7 +227,7 @@ class GameSession final : private ConnectionTable,
     std::unique_ptr<ConnectionManager> MakeManager();
 
     const GameSettings& settings_;
-    const OptionsModel& options_;
+    OptionsModel& options_;
     RandomSource& random_;
     const TransportConfig transport_;
     const std::vector<std::string> localAddresses_;
@@ -219,6 +243,8 @@ class GameSession final : private ConnectionTable,
     std::unique_ptr<HostHandler> host_;
     std::unique_ptr<ClientHandler> client_;
     std::unique_ptr<BotPlayers> bots_;
+    TalkRelay talkRelay_{*this};
+    std::unique_ptr<TableTalk> talk_;
     std::string password_;
     std::function<void(const std::string&)> banKeeper_;
     std::vector<std::string> addedBans_; // bans made during this run

@@ -2,6 +2,8 @@
 // abuse, late messages, kicks and chat relay.
 #include "game/HostHandler.h"
 
+#include "game/Chat.h"
+
 #include "game/ManualTimers.h"
 #include "game/Random.h"
 #include "game/tests/Harness.h"
@@ -105,9 +107,12 @@ struct HostTable : ::testing::Test {
     Services services;
     RecordingObserver observer;
     Table table{settings, link, clock, random};
+    ChatEvents chatEvents;
+    Chat chat{table, link, observer, clock, chatEvents};
     HostHandler handler{table, link, services, clock};
 
     HostTable() {
+        handler.SetChat(&chat);
         link.table = &table;
         link.keeper = &handler.Seats();
         services.handler = &handler;

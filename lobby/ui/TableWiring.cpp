@@ -1,7 +1,7 @@
 #include "lobby/ui/TableWiring.h"
 
 #include "game/ClientHandler.h"
-#include "game/HostHandler.h"
+#include "game/net/GameSession.h"
 #include "game/menus/ui/ChatDirection.h"
 #include "game/menus/ui/SkinMenu.h"
 #include "game/menus/ui/SoundAndSkinPanel.h"
@@ -25,15 +25,9 @@ namespace zolu {
 
 TableWiring::TableWiring(Parts parts)
     : window_(parts.window), client_(parts.client), cardPack_(parts.cardPack), settings_(parts.settings),
-      config_(parts.config), changeWholeSkin_(std::move(parts.changeWholeSkin)) {
-    talk_ = std::make_unique<TableTalk>(TableTalk::Parts{.table = parts.table,
-                                                         .link = parts.link,
-                                                         .output = parts.output,
-                                                         .timers = parts.timers,
-                                                         .events = *this,
-                                                         .bans = config_.Options.Bans,
-                                                         .host = parts.host,
-                                                         .client = &parts.client});
+      config_(parts.config), changeWholeSkin_(std::move(parts.changeWholeSkin)), session_(parts.session),
+      talk_(parts.session.Talk()) {
+    session_.SetChatEvents(this);
     BuildMenus();
     // The sound menu shows what the music does by itself (a song that cannot
     // play turns "Play Music" off); without a sound device nothing sounds and
@@ -44,6 +38,7 @@ TableWiring::TableWiring(Parts parts)
 }
 
 TableWiring::~TableWiring() {
+    session_.SetChatEvents(nullptr);
     if (audio_) audio_->Music().StopPlayer();
 }
 
@@ -79,9 +74,9 @@ void TableWiring::BuildMenus() {
     chatDirection_ = new ChatDirection(nullptr);
     connect(chatDirection_, &ChatDirection::DirectionChanged, this, [this](Qt::LayoutDirection direction) {
         if (direction == Qt::RightToLeft)
-            talk_->GetChat().ChangeHBR();
+            talk_.GetChat().ChangeHBR();
         else
-            talk_->GetChat().ChangeENG();
+            talk_.GetChat().ChangeENG();
         window_.SetChatRightToLeft(direction == Qt::RightToLeft);
     });
     window_.SetChatDirectionRow(chatDirection_);
@@ -117,20 +112,20 @@ void TableWiring::JoinLooks(WholeSkin& looks) {
 }
 
 void TableWiring::AddHooks(MainGame::Hooks& hooks) {
-    hooks.chatLine = [this](const std::string& line) { talk_->GetChat().SendChatLine(line); };
-    hooks.chatCoverClicked = [this] { talk_->GetChat().ClickCover(); };
-    hooks.chatDoubleClicked = [this] { talk_->GetChat().DoubleClickChat(); };
-    hooks.chatOutputChanged = [this] { talk_->GetChat().ChatTextChanged(); };
+    hooks.chatLine = [this](const std::string& line) { talk_.GetChat().SendChatLine(line); };
+    hooks.chatCoverClicked = [this] { talk_.GetChat().ClickCover(); };
+    hooks.chatDoubleClicked = [this] { talk_.GetChat().DoubleClickChat(); };
+    hooks.chatOutputChanged = [this] { talk_.GetChat().ChatTextChanged(); };
     ChatChanged();
-    hooks.kickEntries = [this] { return talk_->KickEntries(); };
-    hooks.kick = [this](const std::string& entry, bool ban) { talk_->Kick(entry, ban); };
-    hooks.spectate = [this] { talk_->Spectate().PressSpec(); };
-    hooks.unSpectate = [this] { talk_->Spectate().PressUnSpec(); };
+    hooks.kickEntries = [this] { return talk_.KickEntries(); };
+    hooks.kick = [this](const std::string& entry, bool ban) { talk_.Kick(entry, ban); };
+    hooks.spectate = [this] { talk_.Spectate().PressSpec(); };
+    hooks.unSpectate = [this] { talk_.Spectate().PressUnSpec(); };
     hooks.serverInfoText = [this] { return client_.ServerInfoText(); };
     hooks.playSound = [this](std::string_view soundName) { PlaySound(soundName); };
     hooks.startMusic = [this] { StartMusic(); };
     hooks.tableShown = [this, shown = std::move(hooks.tableShown)] {
-        talk_->TableOpened();
+        talk_.TableOpened();
         if (shown) shown();
     };
 }
@@ -158,7 +153,7 @@ void TableWiring::StopMusic() {
 
 void TableWiring::TableClosed() {
     StopMusic();
-    talk_->GetChat().ResetCover();
+    talk_.GetChat().ResetCover();
 }
 
 // ---- what the chat asks of the window ---------------------------------------------------
@@ -178,7 +173,7 @@ void TableWiring::ShowVuzar() {
 void TableWiring::ChatChanged() {
     // The muted picture and the locked line follow the table's own state; the
     // chat tells whether the cover lies over the chat output.
-    if (talk_) window_.SetChatCoverShown(talk_->GetChat().CoverShown());
+    window_.SetChatCoverShown(talk_.GetChat().CoverShown());
 }
 
 } // namespace zolu

@@ -19,7 +19,7 @@ class Cards;
 class MediaSink;
 class ChatDirection;
 class ClientHandler;
-class HostHandler;
+class GameSession;
 class SkinMenu;
 class SoundAndSkinPanel;
 class SoundMenu;
@@ -28,9 +28,8 @@ class TableAudio;
 struct ConfigModel;
 struct GameSettings;
 
-// The table window joined to what lies behind it in the program: the chat,
-// the kick frame and the spectate buttons (TableTalk) over the session's
-// handlers, the server information of a joined game, the sounds and the
+// The table window joined to what lies behind it in the program: the
+// session's chat, kick frame and spectate buttons (TableTalk), the server information of a joined game, the sounds and the
 // music, and the menus that choose them, the card skin and the chat's
 // writing direction. The program owns one for its table window.
 class TableWiring final : public QObject, private ChatEvents {
@@ -39,11 +38,9 @@ class TableWiring final : public QObject, private ChatEvents {
   public:
     struct Parts {
         MainGame& window;
-        Table& table;
-        TableLink& link;
-        TableObserver& output; // the table's observer: chat lines and sounds reach the window through it
-        TimerSource& timers;
-        HostHandler& host;
+        // Its table talk (chat, kick frame, spectate buttons) is the one the
+        // dedicated host runs too; this window is its chat's events.
+        GameSession& session;
         ClientHandler& client;
         Cards& cardPack;
         GameSettings& settings;
@@ -84,7 +81,7 @@ class TableWiring final : public QObject, private ChatEvents {
     // their pictures from the look change from now on, like the table's own buttons.
     void JoinLooks(WholeSkin& looks);
 
-    TableTalk& Talk() { return *talk_; }
+    TableTalk& Talk() { return talk_; }
     TableAudio& Audio() { return *audio_; }
 
   private:
@@ -103,7 +100,8 @@ class TableWiring final : public QObject, private ChatEvents {
     GameSettings& settings_;
     ConfigModel& config_;
     std::function<void(int)> changeWholeSkin_;
-    std::unique_ptr<TableTalk> talk_;
+    GameSession& session_;
+    TableTalk& talk_;
     // Children of the window's frames: they go with the window.
     QPointer<SoundAndSkinPanel> soundAndSkin_;
     QPointer<SoundMenu> soundMenu_;

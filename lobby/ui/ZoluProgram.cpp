@@ -258,11 +258,7 @@ void ZoluProgram::BuildTableWindow() {
     hooks.options = [this] { OpenOptions(); };
     tableWiring_ = std::make_unique<TableWiring>(
         TableWiring::Parts{.window = *mainGame_,
-                           .table = table,
-                           .link = session_->Link(),
-                           .output = static_cast<TableObserver&>(*this),
-                           .timers = *timers_,
-                           .host = session_->Host(),
+                           .session = *session_,
                            .client = session_->Client(),
                            .cardPack = cardPack_,
                            .settings = settings_,
