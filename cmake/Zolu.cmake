@@ -48,6 +48,9 @@ endfunction()
 #   - precompiled headers: one set per tier (standard only, Qt core, Qt widgets;
 #     each with or without GoogleTest), compiled once by a small target of its
 #     own and reused by every target of that tier;
+#   - unity builds: each target's sources compiled a few at a time in one unit
+#     (ZOLU_UNITY, ZOLU_UNITY_BATCH), save the ones listed in ZOLU_UNITY_ALONE;
+#   - the tests' own sources compiled with ZOLU_TEST_OPTIMIZE;
 #   - the faster linker, when one is installed (ZOLU_LINKER=mold|lld|default).
 
 # Every target defined in <dir> and the folders below it.
@@ -139,87 +142,171 @@ function(_zolu_sees_qt file out)
     set(${out} ${answer} PARENT_SCOPE)
 endfunction()
 
-# Off until the whole tree is known to build and pass with the shared headers.
-option(ZOLU_PCH "Precompile the common headers" OFF)
+# Sources that keep a unit of their own: each defines a file-local name
+# another source of its target defines too. Paths from the top folder.
+set(ZOLU_UNITY_ALONE
+    cards/art/ClassicFaces.cpp
+    game/net/tests/RejoinTest.cpp
+    game/tests/RoundsTest.cpp
+    game/tests/TurnTest.cpp
+    registry/tests/RegistryDeployedTest.cpp
+    registry/tests/RegistryServerTest.cpp
+    registry/tests/RegistryTextTest.cpp
+    registry/ui/SearchPanel.cpp
+)
+
+# <target>'s sources in units of at most ZOLU_UNITY_BATCH, sized evenly. The
+# files that take the target's precompiled header (`shared_files`) and those
+# that must not see Qt (`plain_files`) never share a unit.
+function(_zolu_unity_groups target shared_files plain_files)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    foreach(kind shared plain)
+        set(paths)
+        foreach(path IN LISTS ${kind}_files)
+            file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+            if(NOT rel IN_LIST ZOLU_UNITY_ALONE)
+                list(APPEND paths ${path})
+            endif()
+        endforeach()
+        list(LENGTH paths count)
+        if(count LESS 2)
+            continue()
+        endif()
+        math(EXPR units "(${count} + ${ZOLU_UNITY_BATCH} - 1) / ${ZOLU_UNITY_BATCH}")
+        set(i 0)
+        foreach(path IN LISTS paths)
+            math(EXPR unit "${i} * ${units} / ${count}")
+            set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                        PROPERTIES UNITY_GROUP ${target}_${kind}${unit})
+            math(EXPR i "${i} + 1")
+        endforeach()
+        # The unit CMake writes for plain files keeps their precompiled-header
+        # choice: it does not carry it over from the files by itself.
+        if(kind STREQUAL "plain")
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            math(EXPR last "${units} - 1")
+            foreach(unit RANGE ${last})
+                set_source_files_properties(
+                    ${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_${target}_plain${unit}_cxx.cxx
+                    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+            endforeach()
+        endif()
+    endforeach()
+endfunction()
+
+option(ZOLU_PCH "Precompile the common headers" ON)
+option(ZOLU_UNITY "Compile each target's sources a few at a time in one unit" ON)
+set(ZOLU_UNITY_BATCH 8 CACHE STRING "How many sources go into one unit")
+# A test's own code runs once per case and is not shipped: it is compiled
+# lightly (the libraries it tests keep the release optimisation).
+set(ZOLU_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation of the tests' own sources")
 set(ZOLU_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld, else the default), mold, lld or default")
 
 function(zolu_speed_up_build)
     _zolu_targets_below(${CMAKE_SOURCE_DIR} targets)
 
-    if(ZOLU_PCH)
-        set(pch ${CMAKE_SOURCE_DIR}/cmake/pch)
-        # ccache refuses every compile that uses a precompiled header unless told
-        # that the header's macros and time stamps may be trusted.
-        set(launcher "${CMAKE_CXX_COMPILER_LAUNCHER}")
-        if(launcher MATCHES "ccache")
-            set(sloppiness "$ENV{CCACHE_SLOPPINESS}")
-            list(APPEND sloppiness pch_defines time_macros)
-            list(REMOVE_DUPLICATES sloppiness)
-            string(REPLACE ";" "," sloppiness "${sloppiness}")
-            set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${sloppiness} ${launcher})
+    set(pch ${CMAKE_SOURCE_DIR}/cmake/pch)
+    # ccache refuses every compile that uses a precompiled header unless told
+    # that the header's macros and time stamps may be trusted.
+    set(launcher "${CMAKE_CXX_COMPILER_LAUNCHER}")
+    if(ZOLU_PCH AND launcher MATCHES "ccache")
+        set(sloppiness "$ENV{CCACHE_SLOPPINESS}")
+        list(APPEND sloppiness pch_defines time_macros)
+        list(REMOVE_DUPLICATES sloppiness)
+        string(REPLACE ";" "," sloppiness "${sloppiness}")
+        set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${sloppiness} ${launcher})
+    endif()
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY|SHARED_LIBRARY)$")
+            continue()
         endif()
-        foreach(target IN LISTS targets)
-            get_target_property(type ${target} TYPE)
-            if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY|SHARED_LIBRARY)$")
+        # Libraries built with other flags (the fuzz targets) keep their own.
+        get_target_property(options ${target} COMPILE_OPTIONS)
+        if(options MATCHES "-fsanitize")
+            continue()
+        endif()
+        _zolu_reaches(${target} Qt6::Widgets widgets)
+        _zolu_reaches(${target} Qt6::Core core)
+        if(NOT core)
+            _zolu_reaches(${target} Qt6::Gui core)
+        endif()
+        _zolu_reaches(${target} GTest::gtest test)
+        if(widgets)
+            set(tier widgets)
+            set(headers ${pch}/Widgets.h)
+            set(libs Qt6::Widgets)
+        elseif(core)
+            set(tier core)
+            set(headers ${pch}/Core.h)
+            set(libs Qt6::Core)
+        else()
+            set(tier std)
+            set(headers ${pch}/Std.h)
+            set(libs)
+        endif()
+        if(test)
+            string(APPEND tier _test)
+            list(APPEND headers ${pch}/Test.h)
+            list(APPEND libs GTest::gtest GTest::gmock)
+            if(ZOLU_TEST_OPTIMIZE)
+                target_compile_options(${target} PRIVATE ${ZOLU_TEST_OPTIMIZE})
+            endif()
+        endif()
+
+        # The target's own C++ sources, and which of them may be given the
+        # tier's headers: in a Qt tier only those that see a Qt header. Qt's
+        # headers define `slots`, `signals` and `emit` as macros: a file that
+        # never includes one may use those words as names, so neither a
+        # precompiled header nor a unit shared with a Qt file may give them.
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        set(shared_files)
+        set(plain_files)
+        foreach(source IN LISTS sources)
+            if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
                 continue()
             endif()
-            # Libraries built with other flags (the fuzz targets) keep their own.
-            get_target_property(options ${target} COMPILE_OPTIONS)
-            if(options MATCHES "-fsanitize")
-                continue()
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+            set(sees TRUE)
+            if(NOT tier MATCHES "^std")
+                _zolu_sees_qt(${path} sees)
             endif()
-            _zolu_reaches(${target} Qt6::Widgets widgets)
-            _zolu_reaches(${target} Qt6::Core core)
-            if(NOT core)
-                _zolu_reaches(${target} Qt6::Gui core)
-            endif()
-            _zolu_reaches(${target} GTest::gtest test)
-            if(widgets)
-                set(tier widgets)
-                set(headers ${pch}/Widgets.h)
-                set(libs Qt6::Widgets)
-            elseif(core)
-                set(tier core)
-                set(headers ${pch}/Core.h)
-                set(libs Qt6::Core)
+            if(sees)
+                list(APPEND shared_files ${path})
             else()
-                set(tier std)
-                set(headers ${pch}/Std.h)
-                set(libs)
+                list(APPEND plain_files ${path})
             endif()
-            if(test)
-                string(APPEND tier _test)
-                list(APPEND headers ${pch}/Test.h)
-                list(APPEND libs GTest::gtest GTest::gmock)
-            endif()
+        endforeach()
+
+        if(ZOLU_PCH)
             set(host zolu_pch_${tier})
             if(NOT TARGET ${host})
                 add_library(${host} STATIC ${pch}/Empty.cpp)
                 set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
                 target_link_libraries(${host} PRIVATE ${libs})
                 target_precompile_headers(${host} PRIVATE ${headers})
+                # The header is compiled as the targets that reuse it are.
+                if(test AND ZOLU_TEST_OPTIMIZE)
+                    target_compile_options(${host} PRIVATE ${ZOLU_TEST_OPTIMIZE})
+                endif()
             endif()
             target_precompile_headers(${target} REUSE_FROM ${host})
             if(NOT tier MATCHES "^std")
-                get_target_property(sources ${target} SOURCES)
-                get_target_property(source_dir ${target} SOURCE_DIR)
-                foreach(source IN LISTS sources)
-                    if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
-                        continue()
-                    endif()
-                    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
-                    _zolu_sees_qt(${path} sees)
-                    if(NOT sees)
-                        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-                                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-                    endif()
+                foreach(path IN LISTS plain_files)
+                    set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
                 endforeach()
             endif()
             if(launcher MATCHES "ccache")
                 set_target_properties(${target} ${host} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
             endif()
-        endforeach()
-    endif()
+        endif()
+
+        if(ZOLU_UNITY)
+            _zolu_unity_groups(${target} "${shared_files}" "${plain_files}")
+        endif()
+    endforeach()
 
     set(linker ${ZOLU_LINKER})
     if(linker STREQUAL "auto")
@@ -240,5 +327,6 @@ function(zolu_speed_up_build)
             endif()
         endforeach()
     endif()
-    message(STATUS "ZOLU: linker ${linker}, precompiled headers ${ZOLU_PCH}")
+    message(STATUS "ZOLU: linker ${linker}, precompiled headers ${ZOLU_PCH}, "
+                   "units of ${ZOLU_UNITY_BATCH} sources ${ZOLU_UNITY}, tests ${ZOLU_TEST_OPTIMIZE}")
 endfunction()
