@@ -2,7 +2,7 @@
 // imagined rounds, how long a Hard decision takes at a full table, and how
 // often each level wins at a real host table (seats rotated, seeded).
 //
-//   bench_botlevels [--rounds N] [--rollouts N] [--decisions N] [--seed S]
+//   bench_botlevels [--rounds N] [--heads-up-rounds N] [--rollouts N] [--decisions N] [--seed S]
 //
 // Strength needs many rounds; --rounds and --rollouts size the run to the
 // time at hand (the Hard seats' clock stands still in those games, so their
@@ -99,6 +99,7 @@ void Strength(const char* what, int bots, std::initializer_list<std::pair<int, s
 
 int main(int argc, char** argv) {
     int64_t rounds = 2000;
+    int64_t headsUpRounds = -1; // as --rounds unless given
     int rollouts = 1500;
     int decisions = 100;
     uint64_t seed = 1;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--rounds") rounds = std::atoll(argv[i + 1]);
+        else if (a == "--heads-up-rounds") headsUpRounds = std::atoll(argv[i + 1]);
         else if (a == "--rollouts") rollouts = std::atoi(argv[i + 1]);
         else if (a == "--decisions") decisions = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
     using K = sim::SeatKind;
     Strength("hard among three normal", 4, {{1, K::Hard}}, rounds, rollouts, seed);
     Strength("the same search handed every hand (ceiling)", 4, {{1, K::Hard}}, rounds, rollouts, seed, true);
-    Strength("hard heads-up against normal", 2, {{1, K::Hard}}, rounds, rollouts, seed);
+    Strength("hard heads-up against normal", 2, {{1, K::Hard}}, headsUpRounds > 0 ? headsUpRounds : rounds, rollouts,
+             seed);
     Strength("normal among three easy", 4, {{1, K::Normal}, {2, K::Easy}, {3, K::Easy}, {4, K::Easy}}, rounds,
              rollouts, seed);
     return 0;

@@ -79,13 +79,15 @@ CardOdds::CardOdds(bool disablePlusThree, bool disableCardsChanger) {
         for (int i = 0; i < weight; ++i)
             slots_[size_++] = c;
     }
+    for (uint32_t i = 0; i < size_; ++i)
+        chance_[slots_[i]] += 1.0 / size_;
 }
 
-double CardOdds::Chance(CardIndex kind) const {
-    int n = 0;
-    for (uint32_t i = 0; i < size_; ++i)
-        n += slots_[i] == kind;
-    return static_cast<double>(n) / size_;
+double CardOdds::Chance(KindMask kinds) const {
+    double p = 0;
+    for (; kinds; kinds &= kinds - 1)
+        p += Chance(static_cast<CardIndex>(std::countr_zero(kinds)));
+    return p;
 }
 
 const KindFacts& Facts(CardIndex c) {

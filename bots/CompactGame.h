@@ -69,10 +69,12 @@ class CardOdds {
   public:
     explicit CardOdds(bool disablePlusThree = false, bool disableCardsChanger = false);
     CardIndex Draw(FastRandom& r) const { return slots_[r.Below(size_)]; }
-    // The chance of a kind per draw.
-    double Chance(CardIndex kind) const;
+    // The chance of a kind per draw, and of any kind in `kinds`.
+    double Chance(CardIndex kind) const { return kind >= 1 && kind < kHandKinds ? chance_[kind] : 0.0; }
+    double Chance(KindMask kinds) const;
 
   private:
+    std::array<double, kHandKinds> chance_{};
     std::array<CardIndex, 52 * 12 + 2 * 3 + 6 + 6 + 4> slots_{};
     uint32_t size_ = 0;
 };

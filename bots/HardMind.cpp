@@ -16,6 +16,15 @@ uint64_t WorldSeed(uint64_t seed, int world, uint64_t salt) {
     return x ^ (x >> 29);
 }
 
+// How often a seat draws although a card of its hand fits.
+constexpr double kDrawsDespiteAFit = 0.05;
+
+const CardOdds& Odds(const GameShape& shape) {
+    static const CardOdds all[4] = {CardOdds(false, false), CardOdds(false, true), CardOdds(true, false),
+                                    CardOdds(true, true)};
+    return all[(shape.disablePlusThree ? 2 : 0) + (shape.disableCardsChanger ? 1 : 0)];
+}
+
 // Draws a card the seat's older cards may be.
 CardIndex DrawAvoiding(const CardOdds& odds, KindMask avoid, FastRandom& r) {
     for (int i = 0; i < 64; ++i) {
@@ -54,12 +63,20 @@ MsClock SteadyMsClock() {
 }
 
 void ViewSampler::Fill(CompactGame& world, const SeatView& view, FastRandom& r) const {
-    const CardOdds odds(view.shape.disablePlusThree, view.shape.disableCardsChanger);
+    const CardOdds& odds = Odds(view.shape);
     for (int s = 0; s < kSeats; ++s) {
         if (s == view.seat || !((view.playing >> s) & 1)) continue;
         world.ClearHand(s);
         const int n = std::clamp<int>(view.counts[s], 0, kHandCap);
-        const int old = std::clamp<int>(view.constrained[s], 0, n);
+        int old = std::clamp<int>(view.constrained[s], 0, n);
+        if (old > 0) {
+            // Players do draw now and then with a card that fits (the usual
+            // bot does when its plan breaks a rule, a person by choice): the
+            // draw only makes "nothing fitted" likelier, by Bayes.
+            const double none = std::pow(1.0 - odds.Chance(view.cannotHold[s]), old);
+            const double someAnyway = kDrawsDespiteAFit * (1.0 - none);
+            if (r.Below(1u << 20) < static_cast<uint32_t>((someAnyway / (someAnyway + none)) * (1u << 20))) old = 0;
+        }
         for (int i = 0; i < old; ++i)
             world.AddCard(s, DrawAvoiding(odds, view.cannotHold[s], r));
         for (int i = old; i < n; ++i)
@@ -118,7 +135,7 @@ HardOutcome DecideHard(const SeatView& view, const BotPlan& normalPlan, uint64_t
     for (int s = 0; s < kSeats; ++s)
         base.SetCardsToGet(s, view.cardsToGet[s] > 0 ? view.cardsToGet[s] : view.shape.startCards);
 
-    const CardOdds odds(view.shape.disablePlusThree, view.shape.disableCardsChanger);
+    const CardOdds& odds = Odds(view.shape);
     SeatPolicies policies;
     policies.fill(Policy::Normal);
     std::vector<double> total(candidates.size(), 0.0);

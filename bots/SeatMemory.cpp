@@ -55,7 +55,7 @@ void SeatMemory::ChainTaken() {
 }
 
 void SeatMemory::TurnOf(int q) {
-    if (turnSeat_ >= 0 && turnSeat_ != seat_) {
+    if (turnSeat_ >= 0) {
         const int p = turnSeat_;
         const int expected = countAtStart_ - laid_;
         const bool exchanged = laid_ > 0 && (lastLaid_ == rules::kBlueCardsChanger || lastLaid_ == rules::kRedCardsChanger);
@@ -73,6 +73,8 @@ void SeatMemory::TurnOf(int q) {
                 }
             cannotHold_ = masks;
             constrained_ = sizes;
+        } else if (p == seat_) {
+            // What the seat itself held is no riddle.
         } else if (drew && expected > 0) {
             cannotHold_[p] = Layable(pile_, chainAtStart_ && laid_ == 0);
             constrained_[p] = static_cast<int16_t>(expected);

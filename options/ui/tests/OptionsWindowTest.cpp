@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
@@ -233,3 +234,16 @@ TEST_F(OptionsWindow, EveryPanelFitsInBothLooks) {
 }
 
 } // namespace
+
+TEST_F(OptionsWindow, TheBotLevelChoiceShowsAndSetsTheStoredLevel) {
+    config.Options.BotLevel = 2;
+    options.Open(OptionsPanel::Game, "Options");
+    auto* level = Find<QComboBox>("BotLevelCMB");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->currentText(), "Hard");
+    EXPECT_EQ(level->count(), 3);
+    level->setCurrentIndex(0);
+    emit level->activated(0);
+    EXPECT_EQ(config.Options.BotLevel, 0);
+    EXPECT_EQ(options.BotLevelChoice(), 0);
+}
