@@ -401,6 +401,11 @@ void ZoluProgram::CloseProgram() {
 void ZoluProgram::Stop() {
     const StartUp::Stage stage = startUp_.CurrentStage();
     if (stage == StartUp::Stage::LobbyShown || stage == StartUp::Stage::NewsRequested) {
+        // From the table the player's way out leads through the lobby: leaving
+        // the table withdraws a published game (and stops hosting), and the
+        // shutdown window then waits for that withdrawal as it does after a
+        // return. Closing straight away would leave the game listed.
+        if (!closing_ && lobby_ && AtTable()) lobby_->ReturnHere();
         CloseProgram();
     } else if (!closing_) {
         closing_ = true;
@@ -409,6 +414,10 @@ void ZoluProgram::Stop() {
         else
             QCoreApplication::quit();
     }
+}
+
+bool ZoluProgram::AtTable() const {
+    return session_->Con().AmIHosting() || (mainGame_ && mainGame_->isVisible());
 }
 
 void ZoluProgram::UnloadWindows() {

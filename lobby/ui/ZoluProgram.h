@@ -79,8 +79,9 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     // once, however many times it is asked.
     void CloseProgram();
     // A stop from outside the windows (a signal): CloseProgram once the lobby
-    // is up. Before that Configs.ini has not been read, so writing it would
-    // lose the user's settings: the program ends without touching it.
+    // is up, after leaving the table first when the player is at one. Before
+    // that Configs.ini has not been read, so writing it would lose the user's
+    // settings: the program ends without touching it.
     void Stop();
 
     // The options dialog on its game panel: the table window's options button.
@@ -109,6 +110,8 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void BuildTableWindow();
     void ConnectLooks();
     void UnloadWindows();
+    // Hosting, or the table window is open: leaving goes back to the lobby first.
+    bool AtTable() const;
     void RouterChanged(const RouterStatus& status);
     void ReachTold(const ReachAnswer& answer);
 

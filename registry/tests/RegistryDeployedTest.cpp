@@ -15,11 +15,17 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
-#include <atomic>
 #include <set>
-#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zolu {
 namespace {
@@ -194,43 +200,113 @@ TEST_P(Deployed, PublishListWithdrawNewsAndExpiry) {
     EXPECT_EQ(registry_->NewsFile(), "ZOLUv2\r\nhttps://zolu.example.org/\r\nhttp://localhost/zoluforum/\r\n");
 }
 
-// Many publishes at once: each answered at once, the list rewritten at most
-// once a second, never seen half written, and holding all of them in the end.
+// The registry's own record of its list rewrites, read without racing them.
+// Each rewrite runs under the lock file beside the list: it notes its start
+// (the registry's clock) in the stamp file there, then renames the new list
+// into place. While the test holds that lock nothing is rewritten; taking it
+// after a rewrite, the test reads a stamp and a count of renames that belong
+// together however late it gets to run, as inotify queues every rename.
+class ListRewrites {
+  public:
+    explicit ListRewrites(const std::string& listPath)
+        : folder_(listPath.substr(0, listPath.rfind('/'))),
+          name_(listPath.substr(listPath.rfind('/') + 1)),
+          lock_(::open((folder_ + "/.zoludata.lock").c_str(), O_RDONLY | O_CLOEXEC)),
+          events_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (events_ >= 0 && ::inotify_add_watch(events_, folder_.c_str(), IN_MOVED_TO) < 0) {
+            ::close(events_);
+            events_ = -1;
+        }
+    }
+    ~ListRewrites() {
+        Release();
+        if (lock_ >= 0) ::close(lock_);
+        if (events_ >= 0) ::close(events_);
+    }
+    bool Valid() const { return lock_ >= 0 && events_ >= 0; }
+
+    // Waits out a rewrite under way, then keeps the next from starting.
+    bool Hold() {
+        held_ = test::WaitFor([&] { return ::flock(lock_, LOCK_EX | LOCK_NB) == 0; });
+        return held_;
+    }
+    void Release() {
+        if (held_) ::flock(lock_, LOCK_UN);
+        held_ = false;
+    }
+    // Lists renamed into place since the last TakeRenames().
+    int Renames() {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t size;
+        while ((size = ::read(events_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name) ++renames_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return renames_;
+    }
+    int TakeRenames() {
+        const int renames = Renames();
+        renames_ = 0;
+        return renames;
+    }
+    // When the last rewrite began, by the registry's clock; read while held.
+    double LastStart() const {
+        std::ifstream stamp(folder_ + "/.zoludata.stamp");
+        double seconds = 0;
+        stamp >> seconds;
+        return seconds;
+    }
+
+  private:
+    std::string folder_, name_;
+    int lock_, events_;
+    bool held_ = false;
+    int renames_ = 0;
+};
+
+// Many publishes at once: each answered without waiting for the list, all of
+// them carried by the next rewrite, and rewrites at least a second apart
+// however many publishes come; a change after that is in the rewrite after.
 TEST_P(Deployed, ABurstOfPublishesIsGatheredIntoFewRewrites) {
+    constexpr double interval = 1.0; // the shipped list_interval
+    ListRewrites rewrites(registry_->ListPath());
+    ASSERT_TRUE(rewrites.Valid()) << std::strerror(errno);
+    ASSERT_TRUE(rewrites.Hold());
+    rewrites.TakeRenames(); // the set-up's own
+    double began = rewrites.LastStart();
+    ASSERT_GT(began, 0);
+
+    // Lets the held-back rewrites run until one has ended; expects `games`
+    // addresses listed and no two rewrites begun within the interval.
+    const auto rewriteAndExpect = [&](std::size_t games) {
+        rewrites.Release();
+        ASSERT_TRUE(test::WaitFor([&] { return rewrites.Renames() > 0; })) << "the list was not rewritten";
+        ASSERT_TRUE(rewrites.Hold());
+        const int count = rewrites.TakeRenames();
+        const double last = rewrites.LastStart();
+        // Each stamp is written to the microsecond.
+        EXPECT_GE(last - began, count * interval - 1e-5)
+            << count << " rewrites begun within " << last - began << " s";
+        began = last;
+        const auto listed = test::ListedAddresses(registry_->ListFile());
+        ASSERT_TRUE(listed) << registry_->ListFile();
+        EXPECT_EQ(listed->size(), games);
+    };
+
     std::vector<std::pair<std::string, std::string>> requests;
     for (int i = 1; i <= 40; ++i)
         requests.emplace_back("127.0.1." + std::to_string(i), WriteTarget("Game" + std::to_string(i)));
-
-    // Every rename puts a new file (a new inode) in place; a watcher notes each.
-    const std::string path = registry_->ListPath();
-    std::atomic<bool> watching{true};
-    std::vector<std::pair<ino_t, double>> versions; // inode, seconds since the burst began
-    const auto began = std::chrono::steady_clock::now();
-    std::thread watcher([&] {
-        while (watching) {
-            struct stat now{};
-            if (::stat(path.c_str(), &now) == 0 && (versions.empty() || versions.back().first != now.st_ino))
-                versions.emplace_back(
-                    now.st_ino, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-            std::this_thread::sleep_for(1ms);
-        }
-    });
     const auto statuses = test::ManyGets(registry_->Port(), requests, 16);
-    const bool all = ListBecomes([](const std::string& list) {
-        const auto listed = test::ListedAddresses(list);
-        return listed && listed->size() == 40;
-    });
-    watching = false;
-    watcher.join();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 40);
-    ASSERT_TRUE(all) << registry_->ListFile().size();
-    // The first entry is the list as it was before the burst.
-    ASSERT_GE(versions.size(), 2u);
-    // Rewrites start at least a second apart; they are seen as they end, so
-    // the first may be seen late by its own (short) duration.
-    const double span = versions.back().second - versions[1].second;
-    EXPECT_LE(static_cast<double>(versions.size() - 1), span + 1.5)
-        << versions.size() - 1 << " rewrites seen within " << span << " s";
+    ASSERT_NO_FATAL_FAILURE(rewriteAndExpect(40));
+
+    // Right after a rewrite: the next waits out the interval, and carries the change.
+    ASSERT_EQ(RawGet(registry_->Port(), WriteTarget("Late"), "127.0.1.41").status, 200);
+    ASSERT_NO_FATAL_FAILURE(rewriteAndExpect(41));
+    EXPECT_TRUE(Lists("Late"));
 }
 
 // What nginx and PHP send back to a refused request: a short plain line.

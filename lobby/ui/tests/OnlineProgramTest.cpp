@@ -230,6 +230,27 @@ TEST_F(OnlineProgram, ClosingRightAfterLeavingAPublishedGameWaitsForTheWithdrawa
     EXPECT_EQ(host.quits, 1);
 }
 
+// A stop signal while hosting a published game: the program leaves the table
+// as the player would, and the shutdown window waits for the withdrawal.
+TEST_F(OnlineProgram, AStopWhileHostingWithdrawsTheGameBeforeTheProgramEnds) {
+    Copy host("Dana", php_->Port());
+    host.Host();
+    ASSERT_TRUE(WaitFor([&] { return host.RequestsSent(); }));
+    ASSERT_NE(php_->ListFile(), "ZOLU");
+
+    host.program->Stop();
+    EXPECT_FALSE(host.Con().AmIHosting());
+    Closer* closer = host.program->Online().CloserWindow();
+    ASSERT_NE(closer, nullptr);
+    EXPECT_TRUE(closer->Label2()->isVisible()) << "the program waits for the withdrawal";
+    host.program->Stop(); // the signal again, while the window waits
+    ASSERT_TRUE(WaitFor([&] { return host.quits > 0; }, 6000));
+    EXPECT_EQ(host.closerTimedOut, false) << "the withdrawal ended the wait, not the time limit";
+    EXPECT_EQ(php_->ListFile(), "ZOLU");
+    test::Settle(100ms);
+    EXPECT_EQ(host.quits, 1);
+}
+
 // A registry that takes the connection and never answers.
 TEST(OnlineProgramSilentRegistry, ClosingWaitsFourSecondsAtMost) {
     QTcpServer silent;
