@@ -108,6 +108,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void LoadLobby();
     void BuildTableWindow();
     void ConnectLooks();
+    void JoinLooks(Options& options);
     void UnloadWindows();
     void RouterChanged(const RouterStatus& status);
 
