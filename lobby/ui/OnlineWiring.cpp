@@ -63,7 +63,7 @@ OnlineWiring::OnlineWiring(Parts parts)
     : session_(parts.session), settings_(parts.settings), config_(parts.config),
       setup_(std::move(parts.setup)),
       endpoint_(setup_.registry ? *setup_.registry : RegistryEndpoint::FromEnvironment()),
-      tableWindow_(std::move(parts.tableWindow)) {
+      tableWindow_(std::move(parts.tableWindow)), optionsBuilt_(std::move(parts.optionsBuilt)) {
     requests_ = std::make_unique<RegistryRequests>(
         endpoint_, [this](const RegistryRequests::Outcome& outcome) { Replied(outcome); });
     publisher_ = std::make_unique<Publisher>(
@@ -114,14 +114,18 @@ void OnlineWiring::FillPeers(LobbyPeers& peers) {
 
 void OnlineWiring::JoinLobby(PreGame& lobby) {
     lobby_ = &lobby;
-    if (!window_) {
-        window_ = new Options(*controller_);
-        window_->SetLook(lobby.Look());
-    }
     if (!panel_) {
         panel_ = new SearchPanel(endpoint_, nullptr, setup_.search);
         lobby.PlaceSearchPanel(panel_);
     }
+}
+
+Options* OnlineWiring::OptionsWindow() {
+    if (!window_ && !unloaded_) {
+        window_ = new Options(*controller_, nullptr, lobby_ ? lobby_->Look() : settings_.WholeSkin);
+        if (optionsBuilt_) optionsBuilt_(*window_);
+    }
+    return window_.data();
 }
 
 void OnlineWiring::SetIPList(std::vector<std::string> addresses) {
@@ -141,11 +145,13 @@ void OnlineWiring::ApplyGameOptions() {
 }
 
 void OnlineWiring::OpenOptions() {
+    OptionsWindow();
     HoldWindows();
     controller_->Open(OptionsPanel::Game, "Game Options");
 }
 
 void OnlineWiring::OpenOptions(bool connectionPanel) {
+    OptionsWindow();
     HoldWindows();
     controller_->Open(connectionPanel ? OptionsPanel::Connection : OptionsPanel::Game,
                       connectionPanel ? "Connection Options" : "Game Options");
@@ -228,6 +234,7 @@ void OnlineWiring::UnloadFindGames() {
 }
 
 void OnlineWiring::UnloadOptions() {
+    unloaded_ = true; // the program is ending: no window is built any more
     ReleaseWindows();
     delete window_.data();
 }

@@ -53,6 +53,8 @@ class OnlineWiring final {
         uint32_t seed = 0;
         // The table window, to be held while the dialog is up; null: none.
         std::function<QWidget*()> tableWindow;
+        // The options window was just built (hidden, in the lobby's look).
+        std::function<void(Options&)> optionsBuilt;
     };
 
     explicit OnlineWiring(Parts parts);
@@ -62,7 +64,8 @@ class OnlineWiring final {
 
     // The lobby's ways into the dialog and the registry.
     void FillPeers(LobbyPeers& peers);
-    // Builds the options window (hidden) and puts the search panel into the lobby.
+    // Puts the search panel into the lobby. The options window is built when
+    // it is first opened.
     void JoinLobby(PreGame& lobby);
     // This machine's addresses, for the dialog's copy of the list.
     void SetIPList(std::vector<std::string> addresses);
@@ -112,7 +115,8 @@ class OnlineWiring final {
     void UnloadCloser();
 
     OptionsController& Controller() { return *controller_; }
-    Options* OptionsWindow() const { return window_.data(); }
+    // The options window, built (hidden, in the lobby's look) on the first call.
+    Options* OptionsWindow();
     Closer* CloserWindow() const { return closer_.data(); }
     SearchPanel* Search() const { return panel_.data(); }
     const RegistryEndpoint& Endpoint() const { return endpoint_; }
@@ -130,6 +134,7 @@ class OnlineWiring final {
     const OnlineSetup setup_;
     const RegistryEndpoint endpoint_;
     std::function<QWidget*()> tableWindow_;
+    std::function<void(Options&)> optionsBuilt_;
     std::unique_ptr<RegistryRequests> requests_;
     std::unique_ptr<Publisher> publisher_;
     std::unique_ptr<GameTarget> target_;
@@ -137,6 +142,7 @@ class OnlineWiring final {
     QPointer<PreGame> lobby_;
     QPointer<SearchPanel> panel_; // the lobby owns it
     QPointer<Options> window_;    // no parent: deleted here or by its unload
+    bool unloaded_ = false;
     QPointer<Closer> closer_;
     QPointer<QWidget> heldTable_;
     std::function<bool()> hold_;

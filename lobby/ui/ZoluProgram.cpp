@@ -183,7 +183,8 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                             .timers = *timers_,
                             .setup = std::move(setup_.online),
                             .seed = static_cast<uint32_t>(setup_.seed ^ 0x0b1e5u),
-                            .tableWindow = [this]() -> QWidget* { return mainGame_.data(); }});
+                            .tableWindow = [this]() -> QWidget* { return mainGame_.data(); },
+                            .optionsBuilt = [this](Options& options) { JoinLooks(options); }});
     // The router's answers come back on this thread, and not at all once the program is gone.
     router_ =
         std::make_unique<PortOpener>(std::move(setup_.router), *timers_, [this](std::function<void()> f) {
@@ -374,15 +375,19 @@ void ZoluProgram::ConnectLooks() {
                               &SearchPanel::CancelButtonPictures);
     }
     if (tableWiring_) tableWiring_->JoinLooks(*wholeSkin_);
-    if (Options* options = online_->OptionsWindow()) {
-        wholeSkin_->AddBackground(
-            &SinglePictures::OptionsPic, [options](int look) { return options->PaintPicture(look); },
-            [options] { return options->Picture(); },
-            [options](const QPixmap& p) { options->SetPicture(p); });
-        wholeSkin_->AddFollower([options](int16_t look) { options->SetNewSizes(look); });
-        wholeSkin_->AddButton(kOptionsCancelSet, options->CancelCMD(), &Options::CancelPictures);
-        wholeSkin_->AddButton(kOptionsOKSet, options->OKCMD(), &Options::OKPictures);
-    }
+}
+
+// The options window is built when first opened, in the look shown then; from
+// there on it takes part in the look change like the windows built at the start.
+void ZoluProgram::JoinLooks(Options& options) {
+    if (!wholeSkin_) return;
+    Options* window = &options;
+    wholeSkin_->AddBackground(
+        &SinglePictures::OptionsPic, [window](int look) { return window->PaintPicture(look); },
+        [window] { return window->Picture(); }, [window](const QPixmap& p) { window->SetPicture(p); });
+    wholeSkin_->AddFollower([window](int16_t look) { window->SetNewSizes(look); });
+    wholeSkin_->AddButton(kOptionsCancelSet, window->CancelCMD(), &Options::CancelPictures);
+    wholeSkin_->AddButton(kOptionsOKSet, window->OKCMD(), &Options::OKPictures);
 }
 
 void ZoluProgram::CloseProgram() {

@@ -109,6 +109,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void LoadLobby();
     void BuildTableWindow();
     void ConnectLooks();
+    void JoinLooks(Options& options);
     void UnloadWindows();
     // Hosting, or the table window is open: leaving goes back to the lobby first.
     bool AtTable() const;

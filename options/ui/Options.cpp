@@ -94,7 +94,7 @@ QLabel* Caption(const char* text, QWidget* parent) {
 
 } // namespace
 
-Options::Options(OptionsController& controller, QWidget* parent)
+Options::Options(OptionsController& controller, QWidget* parent, int look)
     : FramelessWindow(parent), controller_(controller) {
     setObjectName(QStringLiteral("Options"));
 
@@ -147,7 +147,7 @@ Options::Options(OptionsController& controller, QWidget* parent)
     connect(ok_, &ImageButton::Click, this, [this] { controller_.OKCMD(); });
     connect(cancel_, &ImageButton::Click, this, [this] { controller_.CancelCMD(); });
 
-    SetLook(1);
+    SetLook(look);
     controller_.SetView(this);
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
     SetPicture(PaintPicture(look_)); // at the final size

@@ -32,8 +32,8 @@ class ImageButton;
 class Options : public FramelessWindow, public OptionsView {
     Q_OBJECT
   public:
-    // `controller` must outlive the window.
-    explicit Options(OptionsController& controller, QWidget* parent = nullptr);
+    // `controller` must outlive the window. It is made in window look `look`.
+    explicit Options(OptionsController& controller, QWidget* parent = nullptr, int look = 1);
     ~Options() override;
 
     // Window look 1 or 2 (background and colours; OK and Cancel move).

@@ -5,6 +5,7 @@
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -95,6 +96,21 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     EXPECT_FALSE(program.Session().Con().GetGameClosed());
     EXPECT_TRUE(program.WideValues().UnpublishDone);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath()) && c.configs == nullptr) << "start-up writes nothing";
+
+    // The options window is built when it is first opened, in the look the start ended in.
+    const auto optionsWindows = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](QWidget* w) { return w->objectName() == QStringLiteral("Options"); });
+    };
+    EXPECT_EQ(optionsWindows(), 0) << "nothing shown at the start waits for the options window";
+    emit lobby->OptionsCMD()->Click();
+    ASSERT_EQ(optionsWindows(), 1);
+    Options* options = program.Online().OptionsWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(options->Look(), c.lobbyLook);
+    EXPECT_EQ(options->OKCMD()->PicUp().toImage(), Options::OKPictures(c.lobbyLook).up.toImage());
 }
 
 INSTANTIATE_TEST_SUITE_P(
