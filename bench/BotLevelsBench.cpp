@@ -3,6 +3,7 @@
 // often each level wins at a real host table (seats rotated, seeded).
 //
 //   bench_botlevels [--rounds N] [--heads-up-rounds N] [--rollouts N] [--decisions N] [--seed S]
+//                   [--only speed|time|four|ceiling|heads-up|easy]
 //
 // Strength needs many rounds; --rounds and --rollouts size the run to the
 // time at hand (the Hard seats' clock stands still in those games, so their
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     int decisions = 100;
     uint64_t seed = 1;
     double speedSeconds = 1;
+    std::string only; // one part: speed, time, four, ceiling, heads-up or easy
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--rounds") rounds = std::atoll(argv[i + 1]);
@@ -112,20 +114,23 @@ int main(int argc, char** argv) {
         else if (a == "--decisions") decisions = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (a == "--speed-seconds") speedSeconds = std::atof(argv[i + 1]);
+        else if (a == "--only") only = argv[i + 1];
     }
+    const auto part = [&](const char* name) { return only.empty() || only == name; };
     for (int seats : {4, 8})
-        std::printf("compact state, %d seats, one thread: random policy %.2fM turns/s, Normal policy %.2fM turns/s\n",
+        if (part("speed"))
+            std::printf("compact state, %d seats, one thread: random policy %.2fM turns/s, Normal policy %.2fM turns/s\n",
                     seats, CompactTurnsPerSecond(seed, speedSeconds, Policy::Easy, seats) / 1e6,
                     CompactTurnsPerSecond(seed, speedSeconds, Policy::Normal, seats) / 1e6);
     std::fflush(stdout);
-    DecisionTimes(decisions, seed);
+    if (part("time")) DecisionTimes(decisions, seed);
     std::fflush(stdout);
     using K = sim::SeatKind;
-    Strength("hard among three normal", 4, {{1, K::Hard}}, rounds, rollouts, seed);
-    Strength("the same search handed every hand (ceiling)", 4, {{1, K::Hard}}, rounds, rollouts, seed, true);
-    Strength("hard heads-up against normal", 2, {{1, K::Hard}}, headsUpRounds > 0 ? headsUpRounds : rounds, rollouts,
+    if (part("four")) Strength("hard among three normal", 4, {{1, K::Hard}}, rounds, rollouts, seed);
+    if (part("ceiling")) Strength("the same search handed every hand (ceiling)", 4, {{1, K::Hard}}, rounds, rollouts, seed, true);
+    if (part("heads-up")) Strength("hard heads-up against normal", 2, {{1, K::Hard}}, headsUpRounds > 0 ? headsUpRounds : rounds, rollouts,
              seed);
-    Strength("normal among three easy", 4, {{1, K::Normal}, {2, K::Easy}, {3, K::Easy}, {4, K::Easy}}, rounds,
+    if (part("easy")) Strength("normal among three easy", 4, {{1, K::Normal}, {2, K::Easy}, {3, K::Easy}, {4, K::Easy}}, rounds,
              rollouts, seed);
     return 0;
 }

@@ -51,8 +51,10 @@ struct Tables {
 };
 
 const Tables& T() {
-    static const Tables tables;
-    return tables;
+    // Never destroyed: a search still running on a worker when the program
+    // ends must not find them gone.
+    static const Tables* const tables = new Tables;
+    return *tables;
 }
 
 uint64_t SplitMix(uint64_t& x) {

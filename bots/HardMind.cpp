@@ -20,8 +20,9 @@ uint64_t WorldSeed(uint64_t seed, int world, uint64_t salt) {
 constexpr double kDrawsDespiteAFit = 0.05;
 
 const CardOdds& Odds(const GameShape& shape) {
-    static const CardOdds all[4] = {CardOdds(false, false), CardOdds(false, true), CardOdds(true, false),
-                                    CardOdds(true, true)};
+    // Never destroyed: a worker may still be searching while the program ends.
+    static const CardOdds* const all = new CardOdds[4]{CardOdds(false, false), CardOdds(false, true),
+                                                       CardOdds(true, false), CardOdds(true, true)};
     return all[(shape.disablePlusThree ? 2 : 0) + (shape.disableCardsChanger ? 1 : 0)];
 }
 

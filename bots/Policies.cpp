@@ -18,8 +18,8 @@ struct Masks {
 };
 
 const Masks& M() {
-    static const Masks masks;
-    return masks;
+    static const Masks* const masks = new Masks; // never destroyed, as the card tables
+    return *masks;
 }
 
 CardIndex Lowest(KindMask m) {
