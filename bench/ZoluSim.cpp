@@ -7,6 +7,7 @@
 
 #include "bench/sim/Simulation.h"
 #include "bots/Policies.h"
+#include "common/CommandLine.h"
 #include "common/Numbers.h"
 
 #include <QCommandLineParser>
@@ -64,10 +65,7 @@ int main(int argc, char** argv) {
         QStringLiteral("Bot seat K (1 to 7) plays hard, normal, easy or random; give it once per seat "
                        "(default normal). The kinds move on by one seat every round."),
         QStringLiteral("K=KIND"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print these options and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
+    const zolu::HelpAndVersion standard;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -77,21 +75,18 @@ int main(int argc, char** argv) {
     for (const Numeric* n : numbers)
         parser.addOption(n->option);
     for (const QCommandLineOption* o :
-         {&noPlusThree, &noCardsChanger, &noChecks, &noFairPlay, &seat, &help, &version})
+         {&noPlusThree, &noCardsChanger, &noChecks, &noFairPlay, &seat, &standard.help, &standard.version})
         parser.addOption(*o);
 
     QStringList args{QStringLiteral("zolu_sim")};
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (!parser.parse(args)) return Refuse(parser.errorText());
-    if (parser.isSet(help)) {
-        // The usage line names the program as it is started, wherever it lives.
-        QString text = parser.helpText();
-        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S*")), QStringLiteral("Usage: zolu_sim"));
-        std::fputs(qPrintable(text), stdout);
+    if (parser.isSet(standard.help)) {
+        std::fputs(qPrintable(zolu::HelpTextNaming(parser, QStringLiteral("zolu_sim"))), stdout);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(standard.version)) {
         std::printf("zolu_sim %s\n", ZOLU_VERSION);
         return 0;
     }

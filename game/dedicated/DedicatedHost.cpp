@@ -3,6 +3,7 @@
 #include "game/BotPlayers.h"
 
 #include "cards/CardCatalogue.h"
+#include "common/CommandLine.h"
 #include "common/Numbers.h"
 #include "common/Text1255.h"
 #include "game/QtTimers.h"
@@ -12,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include "net/router/PortOpener.h"
@@ -144,17 +144,15 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
     const QCommandLineOption openPort(
         QStringLiteral("open-port"),
         QStringLiteral("Open the port on the home router (UPnP / NAT-PMP) while hosting."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print these options and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Print the version and exit."));
+    const HelpAndVersion standard;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "ZOLU: a networked shedding card game. With --dedicated, hosts a table without windows "
         "and prints one line per event until Ctrl-C or SIGTERM."));
     for (const QCommandLineOption* o :
-         {&dedicated, &port, &bots, &botLevel, &password, &name, &autoDeal, &openPort, &help, &version})
+         {&dedicated, &port, &bots, &botLevel, &password, &name, &autoDeal, &openPort, &standard.help,
+          &standard.version})
         parser.addOption(*o);
 
     DedicatedCommandLine result;
@@ -167,14 +165,11 @@ DedicatedCommandLine ReadDedicatedCommandLine(const std::vector<std::string>& ar
     for (const std::string& a : args)
         list << QString::fromLocal8Bit(a.data(), static_cast<qsizetype>(a.size()));
     if (!parser.parse(list)) return refuse(parser.errorText());
-    if (parser.isSet(help)) {
-        // The usage line names the program as it is started, wherever it lives.
-        QString text = parser.helpText();
-        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S*")), QStringLiteral("Usage: ZOLUv2"));
-        result.out = text.toStdString();
+    if (parser.isSet(standard.help)) {
+        result.out = HelpTextNaming(parser, QStringLiteral("ZOLUv2")).toStdString();
         return result;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(standard.version)) {
         result.out = "ZOLUv2 " ZOLU_VERSION " (game version " + GameSettings{}.GameVersion + ")\n";
         return result;
     }

@@ -103,12 +103,9 @@ class Deployed : public testing::TestWithParam<Database> {
     void SetUp() override {
         test::EnsureApp();
         if (GetParam() == Database::PostgreSQL) {
-            test::PostgresCluster& cluster = test::PostgresCluster::Shared();
-            if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
-                GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
-            ASSERT_TRUE(cluster.Running()) << cluster.Failure();
-            const std::string dsn = cluster.NewDatabase();
-            ASSERT_FALSE(dsn.empty()) << cluster.Failure();
+            std::string dsn;
+            test::NewPostgresDatabase(dsn);
+            if (dsn.empty()) return;
             registry_ = std::make_unique<test::DeployedRegistry>(dsn, test::PostgresCluster::kUser, reach_);
         } else {
             registry_ = std::make_unique<test::DeployedRegistry>(std::string(), std::string(), reach_);
@@ -544,12 +541,10 @@ TEST_P(DeployedReach, ARequestNamingAnotherAddressCannotSendTheRegistryThere) {
 // last good list stays served, and the next refresh after it returns works.
 TEST(DeployedRegistryOutage, APublishFailsCleanlyAndTheLastListStaysServed) {
     test::EnsureApp();
+    std::string dsn;
+    test::NewPostgresDatabase(dsn);
+    if (dsn.empty()) return;
     test::PostgresCluster& cluster = test::PostgresCluster::Shared();
-    if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
-        GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
-    ASSERT_TRUE(cluster.Running()) << cluster.Failure();
-    const std::string dsn = cluster.NewDatabase();
-    ASSERT_FALSE(dsn.empty()) << cluster.Failure();
     test::DeployedRegistry registry(dsn, test::PostgresCluster::kUser);
     ASSERT_TRUE(registry.Running()) << registry.Failure();
     const uint16_t port = registry.Port();

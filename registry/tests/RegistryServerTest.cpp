@@ -52,13 +52,9 @@ class RegistryServer : public testing::TestWithParam<Database> {
     void SetUp() override {
         test::EnsureApp();
         if (GetParam() == Database::PostgreSQL) {
-            test::PostgresCluster& cluster = test::PostgresCluster::Shared();
-            // CI installs PostgreSQL and must run these; elsewhere they may be skipped.
-            if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
-                GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
-            ASSERT_TRUE(cluster.Running()) << cluster.Failure();
-            const std::string dsn = cluster.NewDatabase();
-            ASSERT_FALSE(dsn.empty()) << cluster.Failure();
+            std::string dsn;
+            test::NewPostgresDatabase(dsn);
+            if (dsn.empty()) return;
             php_ = std::make_unique<test::PhpRegistry>(dsn, test::PostgresCluster::kUser);
         } else {
             php_ = std::make_unique<test::PhpRegistry>();

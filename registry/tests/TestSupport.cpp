@@ -2,6 +2,8 @@
 
 #include "common/Text1255.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -378,6 +380,16 @@ std::string PostgresCluster::NewDatabase() {
         return {};
     }
     return "pgsql:host=" + dir_.path().toStdString() + ";port=5432;dbname=" + name;
+}
+
+void NewPostgresDatabase(std::string& dsn) {
+    dsn.clear();
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    if (cluster.Unavailable() && qEnvironmentVariableIsEmpty("ZOLU_REQUIRE_POSTGRESQL"))
+        GTEST_SKIP() << "PostgreSQL cases skipped: " << cluster.Failure();
+    ASSERT_TRUE(cluster.Running()) << cluster.Failure();
+    dsn = cluster.NewDatabase();
+    ASSERT_FALSE(dsn.empty()) << cluster.Failure();
 }
 
 int PostgresCluster::Run(const QString& program, const QStringList& arguments, bool asServerUser,

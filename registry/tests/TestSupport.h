@@ -120,6 +120,13 @@ class PostgresCluster {
     int databases_ = 0;
 };
 
+// A new, empty database on the shared cluster for the running test: its PDO
+// data source in `dsn`. CI installs PostgreSQL and must run these cases
+// (ZOLU_REQUIRE_POSTGRESQL); elsewhere, without it, the test is skipped. A
+// cluster that does not run or a database not made fails the test. `dsn`
+// stays empty whenever the test cannot go on.
+void NewPostgresDatabase(std::string& dsn);
+
 // Whether a test registry tries to reach each published game, as shipped, or
 // lists every game: tests of everything else publish from addresses where no
 // game listens.
