@@ -109,7 +109,7 @@ void TableChecks::SentToAll(const std::string& text, int16_t) {
     const int16_t n = p.message.number;
     switch (*tag) {
     case Tag::YourTurn:
-        FinishTurn();
+        FinishTurn(false);
         if (!IsSeatIndex(n) || !table_.Seat(n).Playing)
             Fault(&TableFaults::idleTurns, AtSeat("the turn given to a seat out of the round", n));
         turnSeat_ = n;
@@ -120,7 +120,7 @@ void TableChecks::SentToAll(const std::string& text, int16_t) {
         Laid(n);
         break;
     case Tag::GameOver:
-        FinishTurn();
+        FinishTurn(true);
         turnSeat_ = -1;
         referee_.reset();
         dealt_ = false;
@@ -178,21 +178,37 @@ void TableChecks::Took(bool chain) {
     took_ = true;
 }
 
-void TableChecks::FinishTurn() {
+void TableChecks::FinishTurn(bool roundOver) {
     if (!referee_ || took_ || !IsSeatIndex(turnSeat_)) return;
-    // A seat that timed out, went or was removed, or whose connection dropped,
-    // has its turn ended for it; a seat that emptied its hand ended its own.
+    const rules::Refusal why = referee_->RefuseEnd();
+    if (why == rules::Refusal::None) return;
+    if (!roundOver) {
+        unfinished_.push_back({turnSeat_, why});
+        return;
+    }
+    // The end of a round ends the turn in hand, unless its seat ended the
+    // round itself by emptying its hand.
     const SeatRecord& r = table_.Seat(turnSeat_);
-    const bool inTurn = (r.Playing && !link_.GetAway(turnSeat_)) ||
-                        (r.FinishedRound && table_.HandOf(turnSeat_).Occupied() == 0);
-    if (!inTurn) return;
-    if (const rules::Refusal why = referee_->RefuseEnd(); why != rules::Refusal::None)
+    if (r.FinishedRound && table_.HandOf(turnSeat_).Occupied() == 0)
         Fault(&TableFaults::illegal, AtSeat("a turn ended that " + std::string(rules::Why(why)), turnSeat_));
+}
+
+// A seat that timed out, went to watch, was removed or dropped in its turn
+// had the turn ended for it with what it had laid; the host ends such a turn
+// before the seat is out, so it is judged once the step is over.
+void TableChecks::JudgeTurnEnds() {
+    for (const auto& [seat, why] : unfinished_) {
+        const SeatRecord& r = table_.Seat(seat);
+        if ((r.Playing && !link_.GetAway(seat)) || (r.FinishedRound && table_.HandOf(seat).Occupied() == 0))
+            Fault(&TableFaults::illegal, AtSeat("a turn ended that " + std::string(rules::Why(why)), seat));
+    }
+    unfinished_.clear();
 }
 
 // ---- after every step --------------------------------------------------------------------
 
 void TableChecks::Check() {
+    JudgeTurnEnds();
     CheckState();
     CheckHands();
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zolu {
 
@@ -55,7 +57,8 @@ class TableChecks {
     void NewDeal();
     void Laid(CardIndex card);
     void Took(bool chain);
-    void FinishTurn();
+    void FinishTurn(bool roundOver);
+    void JudgeTurnEnds();
     void CheckState();
     void CheckHands();
 
@@ -74,6 +77,8 @@ class TableChecks {
     int16_t turnSeat_ = -1;
     std::optional<rules::Turn> referee_;
     bool took_ = false;
+    // Turns that passed on without an end the rules allow, and why.
+    std::vector<std::pair<int16_t, rules::Refusal>> unfinished_;
 };
 
 } // namespace zolu
