@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
 
     const zolu::sim::SimResult r = zolu::sim::RunSimulation(o);
     std::printf("%s\n", r.SummaryLine().c_str());
+    if (!r.firstFault.empty()) std::printf("first violation: %s\n", r.firstFault.c_str());
     std::printf("%s", r.KindLines().c_str());
     std::printf("compact state: %.2fM turns per second, one thread, random policy\n",
                 zolu::search::CompactTurnsPerSecond(o.seed, 0.2) / 1e6);

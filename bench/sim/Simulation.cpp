@@ -1,7 +1,7 @@
 // A bot-only game at a host table with no window and no socket. The
 // simulation is the table's transport: every message the host sends passes
-// through it, and from them it keeps its own account of every hand and every
-// turn, which it holds against the table after each step.
+// through it to the table's own checks, which keep their account of every
+// hand and every turn and hold it against the table after each step.
 #include "bench/sim/Simulation.h"
 
 #include "bots/BotMind.h"
@@ -13,6 +13,7 @@
 #include "game/ManualTimers.h"
 #include "game/Random.h"
 #include "game/Table.h"
+#include "game/TableChecks.h"
 #include "game/protocol/Messages.h"
 #include "rules/Rules.h"
 
@@ -28,26 +29,6 @@ namespace zolu::sim {
 using proto::Tag;
 
 namespace {
-
-// How many cards of each kind a hand holds.
-using Tally = std::array<int, kCardKinds>;
-
-// A coloured "PlusThree" on the pile came from the multi-coloured one in a hand.
-constexpr CardIndex HandKind(CardIndex laid) {
-    return rules::IsColoredPlusThree(laid) ? rules::kUltiPlusThree : laid;
-}
-
-Tally TallyOf(const Hand& hand) {
-    Tally t{};
-    for (int slot = 1; slot <= hand.HighestOccupied(); ++slot)
-        if (const CardIndex c = hand.At(slot); c > 0) ++t[c];
-    return t;
-}
-
-void Add(Tally& t, const std::vector<CardIndex>& cards) {
-    for (CardIndex c : cards)
-        if (IsCardIndex(c)) ++t[c];
-}
 
 // No round of eight players comes near this; a table that does has lost its way.
 constexpr int64_t kTurnsPerRoundCap = 2'000'000;
@@ -117,11 +98,11 @@ std::string SimResult::SummaryLine() const {
     char line[512];
     std::snprintf(line, sizeof line,
                   "rounds=%lld turns=%lld wins=%s turns_per_sec=%.0f cpu_s=%.2f wall_s=%.2f violations=%lld "
-                  "(cards=%lld illegal=%lld idle_turns=%lld stuck=%lld) refused=%lld",
+                  "(cards=%lld illegal=%lld idle_turns=%lld state=%lld stuck=%lld) refused=%lld",
                   static_cast<long long>(rounds), static_cast<long long>(turns), wins.c_str(), rate, seconds,
                   wallSeconds, static_cast<long long>(Violations()), static_cast<long long>(cardFaults),
                   static_cast<long long>(illegalLays), static_cast<long long>(idleTurns),
-                  static_cast<long long>(stuck), static_cast<long long>(refused));
+                  static_cast<long long>(tableFaults), static_cast<long long>(stuck), static_cast<long long>(refused));
     return line;
 }
 
@@ -132,6 +113,7 @@ struct Simulation::Parts final : public TableLink {
         settings.GameMode = opt.gameMode;
         settings.StartCards = opt.startCards;
         table = std::make_unique<Table>(settings, *this, clock, luck);
+        checks = std::make_unique<TableChecks>(*table, *this);
         table->SetPlayerName("Host");
         TableOptions options;
         options.DisablePlusThree = opt.disablePlusThree;
@@ -204,60 +186,12 @@ struct Simulation::Parts final : public TableLink {
 
     void SendData(const std::string& text, int16_t seat) override {
         bots->Overhear(text, seat);
-        if (!opt.checks || seat < 1 || seat >= kSeats) return;
-        const auto tag = proto::TagOf(proto::SplitMessage(text).comType);
-        if (!tag) return;
-        switch (*tag) {
-        case Tag::CardDeal:
-        case Tag::GiveCard:
-        case Tag::CardsReq:
-        case Tag::AddCards:
-        case Tag::NewCards:
-            break;
-        default:
-            return;
-        }
-        const proto::Parsed p = proto::Parse(proto::Direction::ToClient, text);
-        if (p.status != proto::ParseStatus::Ok) {
-            ++result.cardFaults;
-            return;
-        }
-        const auto& cards = p.message.cards;
-        mirrorMoved[seat] = true;
-        switch (*tag) {
-        case Tag::CardDeal:
-            mirror[seat] = {};
-            Add(mirror[seat], cards);
-            break;
-        case Tag::GiveCard:
-        case Tag::CardsReq:
-            if (seat != turnSeat) ++result.illegalLays;
-            Took(*tag == Tag::GiveCard ? bot_code::TakeOne : bot_code::TakeMany);
-            Add(mirror[seat], cards);
-            break;
-        case Tag::AddCards:
-            Add(mirror[seat], cards);
-            break;
-        case Tag::NewCards:
-            if (!exchanged) {
-                // Hands move round as a whole: what the host's seat gets is
-                // whatever the others no longer hold.
-                exchanged = true;
-                beforeExchange = {};
-                for (const Tally& m : mirror)
-                    for (int k = 0; k < kCardKinds; ++k)
-                        beforeExchange[k] += m[k];
-            }
-            mirror[seat] = {};
-            Add(mirror[seat], cards);
-            break;
-        default:
-            break;
-        }
+        if (opt.checks) checks->Sent(text, seat);
     }
 
     void SendToEverybody(const std::string& text, int16_t except) override {
         bots->OverhearAll(text, except);
+        if (opt.checks) checks->SentToAll(text, except);
         const auto tag = proto::TagOf(proto::SplitMessage(text).comType);
         if (!tag ||
             (*tag != Tag::YourTurn && *tag != Tag::GotCard && *tag != Tag::PlayrWon && *tag != Tag::GameOver))
@@ -268,15 +202,9 @@ struct Simulation::Parts final : public TableLink {
         case Tag::YourTurn:
             ++result.turns;
             ++roundTurns;
-            FinishTurn();
-            if (!table->Seat(n).Playing) ++result.idleTurns;
-            turnSeat = n;
-            if (opt.checks) referee.emplace(table->GetGameCard(), table->GetCardMode());
-            took = false;
             break;
         case Tag::GotCard:
             ++laid;
-            if (opt.checks) Laid(n);
             break;
         case Tag::PlayrWon:
             if (IsSeatIndex(n)) {
@@ -287,83 +215,10 @@ struct Simulation::Parts final : public TableLink {
             break;
         case Tag::GameOver:
             ++result.rounds;
-            FinishTurn();
-            turnSeat = -1;
-            referee.reset();
             break;
         default:
             break;
         }
-    }
-
-    // ---- the account of the turn and the hands --------------------------------------
-
-    void Laid(CardIndex card) {
-        const int16_t seat = table->CurrentSeat();
-        if (seat != turnSeat || !referee) {
-            ++result.illegalLays;
-            return;
-        }
-        if (rules::IsBlank(card)) {
-            if (referee->RefuseColorChoice() != rules::Refusal::None) ++result.illegalLays;
-            referee->NameColor(card);
-            return;
-        }
-        const CardIndex kind = HandKind(card);
-        if (referee->RefuseLay(kind, card) != rules::Refusal::None) ++result.illegalLays;
-        referee->Lay(rules::AsLaid(kind, referee->Pile()));
-        --mirror[seat][kind];
-        mirrorMoved[seat] = true;
-    }
-
-    void Took(CardIndex code) {
-        if (referee && !RefuseTake(*referee, code, table->GetCTT()).empty()) ++result.illegalLays;
-        took = true;
-    }
-
-    void FinishTurn() {
-        if (referee && !took && referee->RefuseEnd() != rules::Refusal::None) ++result.illegalLays;
-    }
-
-    // After every step: each remote hand must be exactly what its seat was
-    // given minus what it laid; the host's own may hold on top only the cards
-    // it drew or was refilled with, as many as it was due.
-    // A hand and its mirror that neither changed since the last look still agree.
-    void CheckHands() {
-        for (int s = 1; s < kSeats; ++s) {
-            const Hand& hand = table->HandOf(s);
-            if (!mirrorMoved[s] && hand.Changes() == handSeen[s]) continue;
-            mirrorMoved[s] = false;
-            handSeen[s] = hand.Changes();
-            const Tally actual = TallyOf(hand);
-            if (actual != mirror[s]) {
-                ++result.cardFaults;
-                mirror[s] = actual;
-            }
-        }
-        const Hand& own = table->HandOf(0);
-        if (!exchanged && hostDue == 0 && !mirrorMoved[0] && own.Changes() == handSeen[0]) return;
-        mirrorMoved[0] = false;
-        handSeen[0] = own.Changes();
-        Tally expected = mirror[0];
-        if (exchanged) {
-            expected = beforeExchange;
-            for (int s = 1; s < kSeats; ++s)
-                for (int k = 0; k < kCardKinds; ++k)
-                    expected[k] -= mirror[s][k];
-        }
-        const Tally actual = TallyOf(own);
-        int gained = 0;
-        bool lost = false;
-        for (int k = 0; k < kCardKinds; ++k) {
-            const int d = actual[k] - expected[k];
-            lost = lost || d < 0;
-            gained += d;
-        }
-        if (lost || gained != hostDue) ++result.cardFaults;
-        mirror[0] = actual;
-        exchanged = false;
-        hostDue = 0;
     }
 
     // ---- the host's own seat, played by a mind through the host's operations ----------
@@ -385,11 +240,7 @@ struct Simulation::Parts final : public TableLink {
                 table->EndRun();
                 return true;
             }
-            const int16_t ctt = table->GetCTT();
-            if (opt.checks) {
-                Took(ctt == 1 ? bot_code::TakeOne : bot_code::TakeMany);
-                hostDue += std::min<int>(ctt, table->HandOf(0).FreeSlots());
-            }
+            if (opt.checks) checks->HostDraws();
             table->DrawFromPile();
             return IsTake(m.index);
         }
@@ -406,13 +257,8 @@ struct Simulation::Parts final : public TableLink {
                 !table->MyTurn())
                 return true;
             if (steps > kHostStepsPerTurnCap) return false;
-            const int16_t refillsLeft = table->Seat(0).CardsToGet;
             if (!HostAct(hostMind->PopNextMove(table->GetCTT()))) ++result.refused;
-            if (opt.checks) {
-                const SeatRecord& me = table->Seat(0);
-                if (me.Playing && me.CardsToGet > 0 && me.CardsToGet < refillsLeft) hostDue += me.CardsToGet;
-                CheckHands();
-            }
+            if (opt.checks) checks->Check();
         }
     }
 
@@ -420,17 +266,11 @@ struct Simulation::Parts final : public TableLink {
         if (!table->RoundInProgress()) {
             SeatKinds(result.rounds);
             roundWon = false;
-            mirror = {};
-            mirrorMoved.fill(true);
-            exchanged = false;
             if (!table->Deal()) {
                 ++result.stuck;
                 return false;
             }
-            if (opt.checks) {
-                hostDue = hostPlays ? settings.StartCards : 0;
-                CheckHands();
-            }
+            if (opt.checks) checks->Check();
             for (int seat = 0; seat < kSeats; ++seat)
                 if (table->Seat(seat).Playing) ++result.kindSeatRounds[static_cast<std::size_t>(kindOf[seat])];
         }
@@ -453,7 +293,7 @@ struct Simulation::Parts final : public TableLink {
                 return false;
             }
             clock.Advance(next);
-            if (opt.checks) CheckHands();
+            if (opt.checks) checks->Check();
         }
         return true;
     }
@@ -464,6 +304,7 @@ struct Simulation::Parts final : public TableLink {
     SeededRandom luck;
     SeededRandom tauntLuck;
     std::unique_ptr<Table> table;
+    std::unique_ptr<TableChecks> checks;
     std::unique_ptr<DirectHostInbox> inbox;
     std::unique_ptr<BotPlayers> bots;
     std::unique_ptr<TableBotView> hostView;
@@ -476,15 +317,6 @@ struct Simulation::Parts final : public TableLink {
     bool roundWon = false;
     SimResult result;
 
-    std::array<Tally, kSeats> mirror{};
-    std::array<bool, kSeats> mirrorMoved{};
-    std::array<uint32_t, kSeats> handSeen{};
-    Tally beforeExchange{};
-    bool exchanged = false;
-    int hostDue = 0;
-    int16_t turnSeat = -1;
-    std::optional<rules::Turn> referee;
-    bool took = false;
     int64_t laid = 0;
     int64_t roundTurns = 0;
 };
@@ -499,6 +331,12 @@ bool Simulation::PlayRound() {
 SimResult Simulation::Result() const {
     SimResult r = p_->result;
     r.refused += p_->inbox->Refused();
+    const TableFaults& f = p_->checks->Faults();
+    r.cardFaults = f.cards;
+    r.illegalLays = f.illegal;
+    r.idleTurns = f.idleTurns;
+    r.tableFaults = f.state;
+    r.firstFault = f.first;
     return r;
 }
 

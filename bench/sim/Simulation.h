@@ -55,7 +55,9 @@ struct SimResult {
     int64_t cardFaults = 0;  // a hand holds other cards than it was given minus what it laid
     int64_t illegalLays = 0; // the table let through a step the card rules refuse
     int64_t idleTurns = 0;   // a turn given to a seat that is not playing
+    int64_t tableFaults = 0; // seat flags, counts, pile or turn out of shape
     int64_t stuck = 0;       // a round that could not go on
+    std::string firstFault;  // the first violation the table's checks saw, in words
     // Bot moves the table turned down (no violation: nothing changed).
     int64_t refused = 0;
     // Per seat kind: rounds won (the first hand emptied) and seat-rounds sat.
@@ -64,7 +66,7 @@ struct SimResult {
     double seconds = 0; // processor time of the run: the rate stays fair on a busy machine
     double wallSeconds = 0;
 
-    int64_t Violations() const { return cardFaults + illegalLays + idleTurns + stuck; }
+    int64_t Violations() const { return cardFaults + illegalLays + idleTurns + tableFaults + stuck; }
     std::string SummaryLine() const;
     // One line per kind that sat: its win share with a 95 % interval.
     std::string KindLines() const;

@@ -1,9 +1,13 @@
 // Arbitrary message sequences from the seats of a running table, fed to the
 // host's handler the way the transport feeds it: a connection arrives only in
-// a seat that is neither held nor a bot's and is announced before its first
-// message, messages come only from open connections (or a bot's seat, when
-// the host acts for it), and a close is announced once. After every step the
-// table must still make sense.
+// the lowest seat that is neither open, held nor a bot's (and none while the
+// table is full with no seat held), and is announced before its first
+// message; a returning player's connection moves into its held seat without
+// a close; messages come only from open connections (or a bot's seat, when
+// the host acts for it, with only what its checked plan could hold), and a
+// close is announced once. After every step the table must pass its own
+// checks, the ones the bot simulator holds it to, and every seat must be in
+// a state the seat keeper and the transport agree on.
 #include "common/fuzz/FuzzInput.h"
 #include "game/Chat.h"
 #include "game/HostHandler.h"
@@ -11,8 +15,11 @@
 #include "game/Random.h"
 #include "game/SeatKeeper.h"
 #include "game/Table.h"
+#include "game/TableChecks.h"
+#include "game/protocol/Messages.h"
 #include "game/protocol/Names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +37,21 @@ void Require(bool ok, const char* what) {
 
 class Link : public TableLink {
   public:
-    const Table* table = nullptr;
     const SeatKeeper* keeper = nullptr;
-    void SendData(const std::string& text, int16_t) override { Check(text); }
-    void SendToEverybody(const std::string& text, int16_t) override { Check(text); }
+    TableChecks* checks = nullptr;
+    // The last rejoin token each seat was given.
+    std::array<std::string, kSeats> tokens;
+    void SendData(const std::string& text, int16_t s) override {
+        Check(text);
+        if (checks) checks->Sent(text, s);
+        const auto split = proto::SplitMessage(text);
+        if (IsRemoteSeat(s) && proto::TagOf(split.comType) == proto::Tag::RejoinId)
+            tokens[s] = std::string(split.theCommand);
+    }
+    void SendToEverybody(const std::string& text, int16_t except) override {
+        Check(text);
+        if (checks) checks->SentToAll(text, except);
+    }
     bool AmIHosting() const override { return true; }
     bool GetConnected(int16_t s) const override { return s == 0 || (keeper && keeper->Connected(s)); }
     bool GetAway(int16_t s) const override { return keeper && keeper->Away(s); }
@@ -61,6 +79,14 @@ class Services : public HostServices {
         open[s] = false;
         handler->ConnectionClosed(s);
     }
+    // As the connection manager moves a returning player's connection: only
+    // into a seat with none, and neither seat hears a close.
+    bool MoveConnection(int16_t from, int16_t to) override {
+        if (from == to || !ConnectionOpen(from) || to < 1 || to > 7 || open[to]) return false;
+        open[to] = true;
+        open[from] = false;
+        return true;
+    }
     bool IsBanned(const std::string& a) const override { return a == "10.1.1.7"; }
     void AddBannedIP(const std::string&) override {}
     std::string Password() const override { return "pw"; }
@@ -74,49 +100,70 @@ class NoBots : public BotDriver {
     void BotPlay(int16_t, std::string_view) override {}
 };
 
-constexpr std::array<std::string_view, 16> kTags = {"[GAME-VER]", "[PASSWORD]", "[USERNAME]", "[GOT-CARD]",
-                                                    "[END-TURN]", "[GIVECARD]", "[CARDSREQ]", "[UGOTMAIL]",
-                                                    "[SPECT-ME]", "[UN-SPECT]", "[GETOUTN8]", "[STAYOUTN]",
-                                                    "[DONTTALK]", "[WELLTALK]", "[CANTKICK]", "[NORMODE]"};
+// Predictable, and never the same twice.
+class CountingTokens : public TokenSource {
+  public:
+    std::string NewToken() override { return "tok" + std::to_string(++n_) + "x"; }
 
-void CheckTable(const Table& t, const Link& link, const Services& services, const HostHandler& handler) {
-    Require(t.GetCTT() >= 1, "cards to take below one");
-    Require(t.GetGameCard() >= 0 && t.GetGameCard() <= kLastCard, "pile card");
-    Require(IsSeatIndex(t.CurrentSeat()), "current seat");
-    int playing = 0;
-    for (int s = 0; s < kSeats; ++s) {
-        const SeatRecord& r = t.Seat(s);
-        if (r.ConName.empty())
-            Require(!r.Playing && !r.Spec && !r.WaitingToPlay, "flags on an empty seat");
-        if (s > 0) {
-            const SeatHolder holder = handler.Seats().Holder(s);
-            // A named person is connected, or away with the seat held for its return.
-            if (!r.IsBot && !r.ConName.empty())
-                Require(link.GetConnected(s) || holder == SeatHolder::Away,
-                        "named seat neither connected nor held");
-            if (holder == SeatHolder::Away) Require(!services.open[s], "a held seat has a connection");
-            if (holder == SeatHolder::Joining)
-                Require(services.open[s] && !link.GetConnected(s), "joining seat state");
-            if (holder == SeatHolder::Player) Require(services.open[s], "a player without a connection");
-            if (handler.Seats().KickPending(s)) Require(services.open[s], "a kick pending on a closed seat");
-            if (link.GetConnected(s))
-                Require(services.open[s] || r.IsBot, "connected flag without a connection");
-        }
-        Require(r.ConName.size() <= proto::kMaxNameLength + 24, "name length");
-        playing += r.Playing;
-        const Hand& h = t.HandOf(s);
-        Require(h.Occupied() <= Hand::kSlots, "hand size");
-        for (int slot = 1; slot <= Hand::kSlots; ++slot)
-            Require(h.At(slot) >= 0 && h.At(slot) <= kLastDealtCard, "card in a hand");
-        if (t.RoundInProgress() && r.Playing && s > 0)
-            Require(r.CardsLeft == h.Occupied(), "count and hand differ");
-        if (!r.Playing && s > 0)
-            Require(h.Occupied() == 0 || r.FinishedRound || r.CardsLeft == kFinished,
-                    "hand of a seat out of the round");
+  private:
+    int n_ = 0;
+};
+
+// A bot's plan is checked against the card rules before the host replays it,
+// and the host does not test a bot's cards again; so from a bot's seat only
+// turn messages the rules allow can come.
+bool BotMaySend(const Table& t, int16_t seat, std::string_view tag, std::string_view payload) {
+    const proto::Parsed p = proto::Parse(proto::Direction::ToHost, tag, payload);
+    if (p.status != proto::ParseStatus::Ok) return true;
+    const rules::Turn& turn = t.CurrentTurn();
+    switch (p.message.tag) {
+    case proto::Tag::GotCard: {
+        const auto card = static_cast<CardIndex>(p.message.number);
+        if (rules::IsBlank(card)) return turn.RefuseColorChoice() == rules::Refusal::None;
+        return turn.RefuseLay(t.GetRemoteCard(seat, p.message.slot), card) == rules::Refusal::None;
     }
-    if (t.RoundInProgress()) {
-        Require(playing >= 1, "a round without players");
-        Require(t.Seat(t.CurrentSeat()).Playing, "the turn is with a seat out of the round");
+    case proto::Tag::EndTurn:
+        return turn.RefuseEnd() == rules::Refusal::None;
+    case proto::Tag::GiveCard:
+    case proto::Tag::CardsReq:
+        return turn.RefuseDraw() == rules::Refusal::None && (p.message.tag == proto::Tag::CardsReq) == (t.GetCTT() != 1);
+    default:
+        return true;
+    }
+}
+
+constexpr std::array<std::string_view, 18> kTags = {
+    "[GAME-VER]", "[PASSWORD]", "[USERNAME]", "[GOT-CARD]", "[END-TURN]", "[GIVECARD]",
+    "[CARDSREQ]", "[UGOTMAIL]", "[SPECT-ME]", "[UN-SPECT]", "[GETOUTN8]", "[STAYOUTN]",
+    "[DONTTALK]", "[WELLTALK]", "[CANTKICK]", "[NORMODE]",  "[REJOINME]", "[LEAVING-]"};
+
+void CheckSeats(const Table& t, const Link& link, const Services& services, const HostHandler& handler) {
+    for (int16_t s = 1; s < kSeats; ++s) {
+        const SeatRecord& r = t.Seat(s);
+        const SeatKeeper& keeper = handler.Seats();
+        const SeatHolder holder = keeper.Holder(s);
+        // A named person is connected, or away with the seat held for its return.
+        if (!r.IsBot && !r.ConName.empty())
+            Require(link.GetConnected(s) || holder == SeatHolder::Away, "named seat neither connected nor held");
+        switch (holder) {
+        case SeatHolder::Away:
+            Require(!services.open[s] && !r.ConName.empty(), "a held seat with a connection or without a name");
+            break;
+        case SeatHolder::Joining:
+            Require(services.open[s] && !link.GetConnected(s) && r.ConName.empty(), "joining seat state");
+            break;
+        case SeatHolder::Player:
+            Require(services.open[s] && !r.ConName.empty(), "a player without a connection");
+            break;
+        case SeatHolder::Bot:
+            Require(r.IsBot && !services.open[s], "a bot's seat with a connection");
+            break;
+        case SeatHolder::Nobody:
+            Require(!services.open[s] && r.ConName.empty() && t.HandOf(s).Occupied() == 0, "a free seat in use");
+            break;
+        }
+        if (keeper.KickPending(s)) Require(services.open[s], "a kick pending on a closed seat");
+        if (link.GetConnected(s)) Require(services.open[s] || r.IsBot, "connected flag without a connection");
     }
 }
 
@@ -141,8 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Chat chat(table, link, quiet, clock, chatEvents);
     handler.SetChat(&chat);
     NoBots bots;
-    link.table = &table;
+    CountingTokens tokens;
+    TableChecks checks(table, link);
+    handler.SetTokenSource(&tokens);
     link.keeper = &handler.Seats();
+    link.checks = &checks;
     services.handler = &handler;
     services.link = &link;
     table.SetBotDriver(&bots);
@@ -153,27 +203,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto send = [&](int seat, std::string_view tag, std::string_view payload) {
         handler.ProcessServerData(static_cast<int16_t>(seat), tag, payload);
     };
-    // The lowest seat the transport would give a newcomer (none open, held
-    // or a bot's), announced first; the handshake stops once the host closes.
-    const auto join = [&](const std::string& name) {
-        int seat = 1;
-        while (seat <= 7 &&
-               (services.open[seat] || table.GetBot(seat) || handler.Seats().Holder(seat) == SeatHolder::Away))
-            ++seat;
-        if (seat > 7) return;
+    // The seat the transport gives a newcomer: while a seat is held anybody
+    // may knock (its player may come back to a full table), otherwise only
+    // while there is room; then the lowest seat neither open, held nor a bot's.
+    const auto freeSpot = [&]() -> int {
+        if (!handler.Seats().AnySeatHeld() && table.NumberOfPlayers() >= services.MaxPlayers()) return -1;
+        for (int seat = 1; seat <= 7; ++seat)
+            if (!services.open[seat] && !table.GetBot(seat) && !handler.Seats().Away(static_cast<int16_t>(seat)))
+                return seat;
+        return -1;
+    };
+    // A newcomer announced first, its handshake ending with its name or a
+    // rejoin token; the handshake stops once the host closes.
+    const auto join = [&](proto::Tag last, const std::string& text) {
+        int seat = freeSpot();
+        if (seat < 0) return;
         services.open[seat] = true;
         handler.ConnectionOpened(static_cast<int16_t>(seat));
-        for (const auto& [tag, text] : {std::pair<std::string_view, std::string_view>{"[GAME-VER]", "1.09a"},
-                                        {"[PASSWORD]", "pw"},
-                                        {"[USERNAME]", name}})
-            if (services.open[seat]) send(seat, tag, text);
+        for (const auto& [tag, payload] :
+             {std::pair<std::string_view, std::string_view>{"[GAME-VER]", "1.09a"},
+              {"[PASSWORD]", "pw"},
+              {proto::TagText(last), text}})
+            if (services.open[seat]) send(seat, tag, payload);
     };
     // Only an open connection, or a bot's seat when the host acts for it, sends.
     const auto fromPeer = [&](int seat) {
         return seat >= 1 && seat <= 7 && (services.open[seat] || table.GetBot(seat));
     };
     for (int s = 1; s <= 4; ++s)
-        join("P" + std::to_string(s));
+        join(proto::Tag::UserName, "P" + std::to_string(s));
     table.SetConName("Bot-Man", 5);
     table.SetBot(5, true);
     table.SetPlaying(5, true);
@@ -190,13 +248,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (services.open[seat])
                 services.Close(static_cast<int16_t>(seat));
             else
-                join(in.Text(30));
+                join(proto::Tag::UserName, in.Text(30));
         } else if (action == 3 && fromPeer(seat)) {
             // One read per statement: argument order would differ between compilers.
             const std::string tag = in.Text(12);
-            send(seat, tag, in.Text(200));
+            const std::string payload = in.Text(200);
+            if (!table.GetBot(seat) || BotMaySend(table, static_cast<int16_t>(seat), tag, payload))
+                send(seat, tag, payload);
         } else if (action == 4 && seat >= 1 && seat <= 7) {
             handler.Seats().ScheduleClose(static_cast<int16_t>(seat));
+        } else if (action == 5) {
+            // A dropped player comes back with the token of a held seat (the
+            // lowest at or after `seat`), one spent before, or a guess.
+            int home = -1;
+            for (int i = 0; i < 7 && home < 0; ++i) {
+                const int s = 1 + (std::max(seat, 1) - 1 + i) % 7;
+                if (handler.Seats().Away(static_cast<int16_t>(s))) home = s;
+            }
+            const int kind = in.Number(0, 3);
+            std::string token;
+            if (kind == 0)
+                token = in.Text(20);
+            else if (home > 0)
+                token = link.tokens[home];
+            else if (seat >= 1 && seat <= 7)
+                token = link.tokens[seat];
+            join(proto::Tag::RejoinMe, token);
         } else {
             // Mostly well-formed tags with payloads that are numbers, or nearly.
             const std::string_view tag = kTags[in.Number<std::size_t>(0, kTags.size() - 1)];
@@ -209,9 +286,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             // Most of the time, play from the seat whose turn it is.
             const int who = in.Bool() ? table.CurrentSeat() : seat;
-            if (fromPeer(who)) send(who, tag, payload);
+            if (fromPeer(who) && (!table.GetBot(who) || BotMaySend(table, static_cast<int16_t>(who), tag, payload)))
+                send(who, tag, payload);
         }
-        CheckTable(table, link, services, handler);
+        checks.Check();
+        if (checks.Faults().Total() > 0) {
+            std::fprintf(stderr, "broken: %s\n", checks.Faults().first.c_str());
+            std::abort();
+        }
+        CheckSeats(table, link, services, handler);
     }
     return 0;
 }
