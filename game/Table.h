@@ -192,6 +192,8 @@ class Table {
     const TableView& View() const { return view_; }
     // Card shown by hand picture 1..16 at the current row; slots past 99 show the back.
     CardIndex HandPicture(int picture) const;
+    // The seat chart (names, scores, counts, colours) for the view; written
+    // only while an observer is attached, and whole when one is.
     void WriteTheChart();
 
   private:
