@@ -225,6 +225,9 @@ class Table {
     void WireTimers();
     void RestartTimeOut();
     void ReportPlay(CardIndex card, int slot);
+    // The seat a Stop skipped hears of it: a peer by "[STOPHOMO]", the local
+    // player by the sound.
+    void TellSkipped(int16_t seat);
     void StartTurnOf(int16_t seat);
     void OnTimeOut();
     void OnAutoDeal();
