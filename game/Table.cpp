@@ -27,7 +27,8 @@ Table::~Table() = default;
 
 void Table::SetObserver(TableObserver* observer) {
     observer_ = observer;
-    Changed();
+    // The chart is kept only while a view is attached; a new one gets it whole.
+    WriteTheChart();
 }
 
 // ---- seats ---------------------------------------------------------------------

@@ -195,6 +195,8 @@ class Table {
     const TableView& View() const { return view_; }
     // Card shown by hand picture 1..16 at the current row; slots past 99 show the back.
     CardIndex HandPicture(int picture) const;
+    // The seat chart (names, scores, counts, colours) for the view; written
+    // only while an observer is attached, and whole when one is.
     void WriteTheChart();
 
   private:
@@ -226,6 +228,9 @@ class Table {
     void WireTimers();
     void RestartTimeOut();
     void ReportPlay(CardIndex card, int slot);
+    // The seat a Stop skipped hears of it: a peer by "[STOPHOMO]", the local
+    // player by the sound.
+    void TellSkipped(int16_t seat);
     void StartTurnOf(int16_t seat);
     void OnTimeOut();
     void OnAutoDeal();

@@ -26,6 +26,9 @@ void Table::SetBotLevelName(int index, std::string_view level) {
 }
 
 void Table::WriteTheChart() {
+    // Nothing shows the chart without a view (the dedicated host, the
+    // simulator): it is written when one is attached.
+    if (!observer_) return;
     using namespace seat_colors;
     for (int s = 0; s < kSeats; ++s) {
         const SeatRecord& rec = seats_[s];

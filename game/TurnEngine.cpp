@@ -121,26 +121,35 @@ void Table::EndOfPlay(int code) {
     }
     if (CheckRoundEnd()) return;
 
-    const auto card = static_cast<CardIndex>(code);
-    const auto name = CardNameOf(card);
-    if (name == ct::PlusThree || rules::IsTwo(card)) {
-        const int step = name == ct::PlusThree ? 3 : 2;
-        const int grown = ctt_ == 1 ? step : ctt_ + step;
-        const auto next = static_cast<int16_t>(std::min<int>(grown, std::numeric_limits<int16_t>::max()));
-        link_.SendToEverybody(proto::PlusTwo(next));
-        EnterPlusTwoMode(next);
-    } else if (name == ct::Stop) {
+    // The rule says what the card does; the table applies it, tells the
+    // peers and shows it.
+    const rules::EndEffect effect = rules::EffectOfEnd(static_cast<CardIndex>(code), ctt_);
+    switch (effect.kind) {
+    case rules::EndEffect::Kind::Owe:
+        link_.SendToEverybody(proto::PlusTwo(effect.owed));
+        EnterPlusTwoMode(effect.owed);
+        break;
+    case rules::EndEffect::Kind::Skip:
         currentSeat_ = NextSeat(currentSeat_, direction_);
-        if (currentSeat_ != mySeat_)
-            link_.SendData(proto::Bare(Tag::StopHomo), currentSeat_);
-        else
-            PlaySound("Stop!");
-    } else if (name == ct::CourseChanger) {
-        direction_ = direction_ == 1 ? -1 : 1;
-    } else if (name == ct::CardsChanger) {
-        ExchangeHands(card == rules::kBlueCardsChanger ? 1 : -1);
+        TellSkipped(currentSeat_);
+        break;
+    case rules::EndEffect::Kind::Reverse:
+        direction_ = -direction_;
+        break;
+    case rules::EndEffect::Kind::PassHands:
+        ExchangeHands(effect.passDirection);
+        break;
+    case rules::EndEffect::Kind::None:
+        break;
     }
     AdvanceTurn();
+}
+
+void Table::TellSkipped(int16_t seat) {
+    if (seat != mySeat_)
+        link_.SendData(proto::Bare(Tag::StopHomo), seat);
+    else
+        PlaySound("Stop!");
 }
 
 // ---- host half ---------------------------------------------------------------------

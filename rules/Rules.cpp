@@ -2,6 +2,9 @@
 
 #include "cards/CardCatalogue.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zolu::rules {
 
 using namespace card_text;
@@ -29,6 +32,20 @@ int16_t NextSeat(int from, int d, const std::array<bool, kSeats>& playing) {
         if (playing[static_cast<std::size_t>(c)]) return static_cast<int16_t>(c);
     }
     return 0;
+}
+
+EndEffect EffectOfEnd(CardIndex card, int16_t owedNow) {
+    const auto name = CardNameOf(card);
+    if (name == PlusThree || IsTwo(card)) {
+        const int step = name == PlusThree ? 3 : 2;
+        const int grown = owedNow == 1 ? step : owedNow + step;
+        return {EndEffect::Kind::Owe, static_cast<int16_t>(std::min<int>(grown, std::numeric_limits<int16_t>::max())),
+                0};
+    }
+    if (name == Stop) return {EndEffect::Kind::Skip, owedNow, 0};
+    if (name == CourseChanger) return {EndEffect::Kind::Reverse, owedNow, 0};
+    if (name == CardsChanger) return {EndEffect::Kind::PassHands, owedNow, card == kBlueCardsChanger ? 1 : -1};
+    return {EndEffect::Kind::None, owedNow, 0};
 }
 
 LaidOutcome AfterLaying(RunState& run, CardIndex c) {

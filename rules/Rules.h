@@ -78,4 +78,17 @@ struct LaidOutcome {
 // closes the run and ends the turn.
 LaidOutcome AfterLaying(RunState& run, CardIndex c);
 
+// What the card that ended a turn does to the table before the next turn: a
+// Two or a PlusThree grows the count owed (from the bare draw of one, it
+// starts at its own step), a Stop skips the next seat, a CourseChanger turns
+// the direction, a CardsChanger passes every hand on (the blue one in the
+// direction of play, the red one against it). Anything else does nothing.
+struct EndEffect {
+    enum class Kind : uint8_t { None, Owe, Skip, Reverse, PassHands };
+    Kind kind = Kind::None;
+    int16_t owed = 1;       // Owe: the count owed from now on
+    int passDirection = 0;  // PassHands: +1 or -1
+};
+EndEffect EffectOfEnd(CardIndex card, int16_t owedNow);
+
 } // namespace zolu::rules

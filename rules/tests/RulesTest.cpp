@@ -160,3 +160,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {RedSeven, false, false, true},
                  {RedFive, false, false, true},
                  {GreenFive, true, false, false}}}));
+
+struct EndCase {
+    const char* what;
+    CardIndex card;
+    int16_t owedNow;
+    EndEffect::Kind kind;
+    int16_t owed;
+    int passDirection;
+};
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EndOfTurn : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOfTurn, TheLastCardSaysWhatHappensBeforeTheNextTurn) {
+    const auto& c = GetParam();
+    const EndEffect e = EffectOfEnd(c.card, c.owedNow);
+    EXPECT_EQ(e.kind, c.kind) << c.what;
+    EXPECT_EQ(e.owed, c.owed) << c.what;
+    EXPECT_EQ(e.passDirection, c.passDirection) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EndOfTurn,
+    testing::Values(EndCase{"a Two starts the count at two", BlueTwo, 1, EndEffect::Kind::Owe, 2, 0},
+                    EndCase{"a Two grows a count", RedTwo, 5, EndEffect::Kind::Owe, 7, 0},
+                    EndCase{"a PlusThree starts it at three", GreenPlusThree, 1, EndEffect::Kind::Owe, 3, 0},
+                    EndCase{"the multi-coloured PlusThree grows it", kUltiPlusThree, 2, EndEffect::Kind::Owe, 5, 0},
+                    EndCase{"the count stops at the largest it can hold", BlueTwo, 32767, EndEffect::Kind::Owe,
+                            32767, 0},
+                    EndCase{"a Stop skips", GreenStop, 1, EndEffect::Kind::Skip, 1, 0},
+                    EndCase{"a CourseChanger turns", 41, 1, EndEffect::Kind::Reverse, 1, 0},
+                    EndCase{"the blue CardsChanger passes with play", kBlueCardsChanger, 1,
+                            EndEffect::Kind::PassHands, 1, 1},
+                    EndCase{"the red one against it", kRedCardsChanger, 1, EndEffect::Kind::PassHands, 1, -1},
+                    EndCase{"a number does nothing", BlueSeven, 1, EndEffect::Kind::None, 1, 0},
+                    EndCase{"a Plus has no effect of its own", BluePlus, 1, EndEffect::Kind::None, 1, 0}));
