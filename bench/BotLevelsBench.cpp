@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,7 +59,12 @@ void DecisionTimes(int decisions, uint64_t seed) {
     HardBudget live; // the table's: about 100 ms, never past 250 ms
     live.rollouts = 1 << 30;
     const MsClock clock = SteadyMsClock();
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
+    const auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
     int fellBack = 0;
     int64_t rollouts = 0;
     while (static_cast<int>(ms.size()) < decisions) {
@@ -67,16 +73,23 @@ void DecisionTimes(int decisions, uint64_t seed) {
         PlayOut(g, normal, odds, r, 1 + r.Below(30));
         if (g.Over() || g.OwesColor() || g.LaidAny()) continue;
         const SeatView view = ViewAt(g);
+        const double cpuStart = threadCpuMs();
         const HardOutcome out = DecideHard(view, PlanBotTurn(view.own), seed + ms.size(), live, clock);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
         ms.push_back(out.ms);
         fellBack += out.fellBack;
         rollouts += out.rollouts;
     }
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-    std::printf("hard decision at an 8-seat table (%d decisions, wall clock): median %.1f ms, p99 %.1f ms, max %.1f "
-                "ms, fell back to Normal %d, rollouts per decision %.0f\n",
-                decisions, at(0.5), at(0.99), ms.back(), fellBack, static_cast<double>(rollouts) / decisions);
+    std::sort(cpuMs.begin(), cpuMs.end());
+    const auto at = [](const std::vector<double>& v, double q) {
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
+    };
+    std::printf("hard decision at an 8-seat table (%d decisions): wall clock median %.1f ms, p99 %.1f ms, max %.1f "
+                "ms; its thread's processor time median %.1f ms, p99 %.1f ms; fell back to Normal %d; rollouts per "
+                "decision %.0f\n",
+                decisions, at(ms, 0.5), at(ms, 0.99), ms.back(), at(cpuMs, 0.5), at(cpuMs, 0.99), fellBack,
+                static_cast<double>(rollouts) / decisions);
 }
 
 void Strength(const char* what, int bots, std::initializer_list<std::pair<int, sim::SeatKind>> seats, int64_t rounds,

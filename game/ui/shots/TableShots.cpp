@@ -44,8 +44,11 @@ void SetUpRound(Harness& h, zolu::MainGame& window) {
     h.table.StartGame();
     Seat(h, 1, kShira, false);
     Seat(h, 2, kLongName, false);
-    for (int s = 3; s <= 6; ++s)
+    const char* const levels[] = {"Hard", "Normal", "Easy", "Hard"};
+    for (int s = 3; s <= 6; ++s) {
         Seat(h, s, std::string(zolu::BotNames[static_cast<size_t>(s)]), true);
+        h.table.SetBotLevelName(s, levels[s - 3]); // the host's chart shows each bot's level
+    }
     h.table.SetScore(0, 2);
     h.table.SetScore(1, 3);
     h.table.SetScore(3, 1);
