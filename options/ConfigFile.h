@@ -88,7 +88,7 @@ class ConfigFile {
     // set stays). Answers whether the whole file was read.
     bool LoadConfigs(const QString& path);
 
-    // Writes the 24 settings in their fixed order, "[BANLIST]" and one record
+    // Writes every setting in its fixed order, "[BANLIST]" and one record
     // per ban, replacing the file only when all of it is written (0600).
     // Answers whether the file now holds them.
     bool SaveConfigs(const QString& path) const;
