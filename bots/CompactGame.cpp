@@ -104,17 +104,6 @@ CardIndex Laid(CardIndex kind, CardIndex pile) {
     return kind == rules::kUltiPlusThree ? T().ultiPlusThreeOn[static_cast<std::size_t>(pile)] : kind;
 }
 
-int CompactGame::NextSeat(int from, int d) const {
-    int c = from;
-    for (int i = 0; i <= kSeats; ++i) {
-        c += d;
-        if (c > kSeats - 1) c = 0;
-        if (c < 0) c = kSeats - 1;
-        if (Playing(c)) return c;
-    }
-    return 0;
-}
-
 void CompactGame::StartTurn() {
     ++turns_;
     chain_ = cardMode_;

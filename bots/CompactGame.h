@@ -105,6 +105,19 @@ KindMask Layable(CardIndex pile, bool chain);
 // What a hand kind becomes on `pile`.
 CardIndex Laid(CardIndex kind, CardIndex pile);
 
+// The next seat after `from` in direction `d` (1 or -1) whose bit is set in
+// `playing`, going round the table; 0 when none is.
+inline int NextPlayingSeat(uint8_t playing, int from, int d) {
+    int c = from;
+    for (int i = 0; i <= kSeats; ++i) {
+        c += d;
+        if (c > kSeats - 1) c = 0;
+        if (c < 0) c = kSeats - 1;
+        if ((playing >> c) & 1) return c;
+    }
+    return 0;
+}
+
 class CompactGame {
   public:
     CompactGame() = default;
@@ -168,7 +181,7 @@ class CompactGame {
     void SetCardsToGet(int s, int n) { cardsToGet_[s] = static_cast<int8_t>(n); }
 
   private:
-    int NextSeat(int from, int d) const;
+    int NextSeat(int from, int d) const { return NextPlayingSeat(playing_, from, d); }
     void StartTurn();
     void Take(int s, CardIndex kind);
     template <class Draw>

@@ -5,14 +5,7 @@
 namespace zolu::search {
 
 int SeatMemory::Next(int from, int d) const {
-    int c = from;
-    for (int i = 0; i <= kSeats; ++i) {
-        c += d;
-        if (c > kSeats - 1) c = 0;
-        if (c < 0) c = kSeats - 1;
-        if ((playing_ >> c) & 1) return c;
-    }
-    return 0;
+    return NextPlayingSeat(playing_, from, d);
 }
 
 void SeatMemory::NewRound(const GameShape& shape, CardIndex startingCard) {
