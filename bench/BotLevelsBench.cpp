@@ -28,8 +28,8 @@ namespace {
 using namespace zolu;
 using namespace zolu::search;
 
-// A seat's view of a compact eight-seat game some turns in: what a Hard bot
-// at a full table decides from.
+// A seat's view of a compact game some turns in: what a Hard bot at the
+// table decides from.
 SeatView ViewAt(const CompactGame& g) {
     SeatView v;
     v.seat = g.Current();
@@ -49,13 +49,13 @@ SeatView ViewAt(const CompactGame& g) {
     return v;
 }
 
-void DecisionTimes(int decisions, uint64_t seed) {
+void DecisionTimes(int seats, int decisions, uint64_t seed) {
     FastRandom r(seed);
     const CardOdds odds;
     SeatPolicies normal;
     normal.fill(Policy::Normal);
     const auto draw = [&] { return odds.Draw(r); };
-    const auto anySeat = [&] { return static_cast<int>(r.Below(kSeats)); };
+    const auto anySeat = [&] { return static_cast<int>(r.Below(static_cast<uint32_t>(seats))); };
     HardBudget live; // the table's: about 100 ms, never past 250 ms
     live.rollouts = 1 << 30;
     const MsClock clock = SteadyMsClock();
@@ -69,7 +69,7 @@ void DecisionTimes(int decisions, uint64_t seed) {
     int64_t rollouts = 0;
     while (static_cast<int>(ms.size()) < decisions) {
         CompactGame g;
-        g.Deal(0xff, -1, draw, anySeat);
+        g.Deal(static_cast<uint8_t>((1u << seats) - 1), -1, draw, anySeat);
         PlayOut(g, normal, odds, r, 1 + r.Below(30));
         if (g.Over() || g.OwesColor() || g.LaidAny()) continue;
         const SeatView view = ViewAt(g);
@@ -85,10 +85,10 @@ void DecisionTimes(int decisions, uint64_t seed) {
     const auto at = [](const std::vector<double>& v, double q) {
         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
     };
-    std::printf("hard decision at an 8-seat table (%d decisions): wall clock median %.1f ms, p99 %.1f ms, max %.1f "
+    std::printf("hard decision with %d seats at the table (%d decisions): wall clock median %.1f ms, p99 %.1f ms, max %.1f "
                 "ms; its thread's processor time median %.1f ms, p99 %.1f ms; fell back to Normal %d; rollouts per "
                 "decision %.0f\n",
-                decisions, at(ms, 0.5), at(ms, 0.99), ms.back(), at(cpuMs, 0.5), at(cpuMs, 0.99), fellBack,
+                seats, decisions, at(ms, 0.5), at(ms, 0.99), ms.back(), at(cpuMs, 0.5), at(cpuMs, 0.99), fellBack,
                 static_cast<double>(rollouts) / decisions);
 }
 
@@ -136,7 +136,10 @@ int main(int argc, char** argv) {
                     seats, CompactTurnsPerSecond(seed, speedSeconds, Policy::Easy, seats) / 1e6,
                     CompactTurnsPerSecond(seed, speedSeconds, Policy::Normal, seats) / 1e6);
     std::fflush(stdout);
-    if (part("time")) DecisionTimes(decisions, seed);
+    // Eight seats is the goal's table; four and two are the tables the
+    // strength runs seat, so their rollouts show what a live budget buys there.
+    for (int seats : {8, 4, 2})
+        if (part("time")) DecisionTimes(seats, decisions, seed);
     std::fflush(stdout);
     using K = sim::SeatKind;
     if (part("four")) Strength("hard among three normal", 4, {{1, K::Hard}}, rounds, rollouts, seed);
