@@ -6,8 +6,8 @@
 #include "game/menus/ui/SkinMenu.h"
 #include "game/menus/ui/SoundAndSkinPanel.h"
 #include "game/menus/ui/SoundMenu.h"
-#include "game/sound/RandomPick.h"
 #include "game/sound/output/TableAudio.h"
+#include "lobby/ui/TableSounds.h"
 #include "lobby/ui/WholeSkin.h"
 #include "options/ConfigFile.h"
 #include "options/GameSettings.h"
@@ -26,20 +26,18 @@ namespace zolu {
 TableWiring::TableWiring(Parts parts)
     : window_(parts.window), client_(parts.client), cardPack_(parts.cardPack), settings_(parts.settings),
       config_(parts.config), changeWholeSkin_(std::move(parts.changeWholeSkin)), session_(parts.session),
-      talk_(parts.session.Talk()) {
+      talk_(parts.session.Talk()), sounds_(parts.sounds) {
     session_.SetChatEvents(this);
     BuildMenus();
     // The sound menu shows what the music does by itself (a song that cannot
-    // play turns "Play Music" off); without a sound device nothing sounds and
-    // nothing complains.
-    audio_ = std::make_unique<TableAudio>(config_.Sounds, SeededRandomPick(parts.seed), soundMenu_.data(),
-                                          FindSoundFont(), parts.effects);
-    soundMenu_->SetJukebox(&audio_->Music());
+    // play turns "Play Music" off).
+    sounds_.ShowMusicIn(soundMenu_.data());
+    soundMenu_->SetJukebox(&sounds_.Audio().Music());
 }
 
 TableWiring::~TableWiring() {
     session_.SetChatEvents(nullptr);
-    if (audio_) audio_->Music().StopPlayer();
+    sounds_.ShowMusicIn(nullptr);
 }
 
 void TableWiring::BuildMenus() {
@@ -122,7 +120,7 @@ void TableWiring::AddHooks(MainGame::Hooks& hooks) {
     hooks.spectate = [this] { talk_.Spectate().PressSpec(); };
     hooks.unSpectate = [this] { talk_.Spectate().PressUnSpec(); };
     hooks.serverInfoText = [this] { return client_.ServerInfoText(); };
-    hooks.playSound = [this](std::string_view soundName) { PlaySound(soundName); };
+    hooks.playSound = [this](std::string_view soundName) { sounds_.PlaySound(soundName); };
     hooks.startMusic = [this] { StartMusic(); };
     hooks.tableShown = [this, shown = std::move(hooks.tableShown)] {
         talk_.TableOpened();
@@ -130,30 +128,9 @@ void TableWiring::AddHooks(MainGame::Hooks& hooks) {
     };
 }
 
-void TableWiring::SetSoundsDir(const QString& dir) {
-    audio_->SetSoundsDir(dir);
-}
-
-void TableWiring::PlaySound(std::string_view soundName) {
-    audio_->PlaySound(soundName);
-}
-
-void TableWiring::AfterSound(std::function<void()> then) {
-    audio_->Sounds().WhenQuiet(std::move(then));
-}
-
 void TableWiring::StartMusic() {
-    audio_->Music().StartTableMusic();
+    sounds_.Audio().Music().StartTableMusic();
     soundMenu_->ShowSwitches();
-}
-
-void TableWiring::StopMusic() {
-    audio_->Music().StopPlayer();
-}
-
-void TableWiring::TableClosed() {
-    StopMusic();
-    talk_.GetChat().ResetCover();
 }
 
 // ---- what the chat asks of the window ---------------------------------------------------

@@ -16,7 +16,6 @@
 namespace zolu {
 
 class Cards;
-class MediaSink;
 class ChatDirection;
 class ClientHandler;
 class GameSession;
@@ -24,14 +23,15 @@ class SkinMenu;
 class SoundAndSkinPanel;
 class SoundMenu;
 class WholeSkin;
-class TableAudio;
+class TableSounds;
 struct ConfigModel;
 struct GameSettings;
 
 // The table window joined to what lies behind it in the program: the
 // session's chat, kick frame and spectate buttons (TableTalk), the server information of a joined game, the sounds and the
 // music, and the menus that choose them, the card skin and the chat's
-// writing direction. The program owns one for its table window.
+// writing direction. The program owns one for its table window, made with
+// the window; the sounds themselves are the program's and play without it.
 class TableWiring final : public QObject, private ChatEvents {
     Q_OBJECT
 
@@ -45,10 +45,9 @@ class TableWiring final : public QObject, private ChatEvents {
         Cards& cardPack;
         GameSettings& settings;
         ConfigModel& config; // "Play Sounds", "Play Music" and the rest; the ban list
-        uint32_t seed = 0;   // the song order and the effects' variants
+        TableSounds& sounds; // the sound menu shows their music from now on
         // The player chose the other window look in the skin menu.
         std::function<void(int look)> changeWholeSkin;
-        MediaSink* effects = nullptr; // null: the real effects player
     };
 
     // Everything in `parts` must outlive this object. Builds the menus into
@@ -64,25 +63,14 @@ class TableWiring final : public QObject, private ChatEvents {
     // are kept; tableShown is run after the talk learns that the table opened.
     void AddHooks(MainGame::Hooks& hooks);
 
-    // The program folder followed by "Sounds/".
-    void SetSoundsDir(const QString& dir);
-    void PlaySound(std::string_view soundName);
-    // Runs `then` once the effect sounding now has been heard to its end.
-    void AfterSound(std::function<void()> then);
     // The table opened: the song order is made and, with "Play Music", a song starts.
     void StartMusic();
-    // Back to the lobby: the music stops.
-    void StopMusic();
-    // Back to the lobby: the music stops and the picture lies over the chat
-    // again, its timer stopped.
-    void TableClosed();
 
     // The sound and skin menus' close buttons (kCloseMusicSet, kCloseSkinsSet) take
     // their pictures from the look change from now on, like the table's own buttons.
     void JoinLooks(WholeSkin& looks);
 
     TableTalk& Talk() { return talk_; }
-    TableAudio& Audio() { return *audio_; }
 
   private:
     void BuildMenus();
@@ -107,7 +95,7 @@ class TableWiring final : public QObject, private ChatEvents {
     QPointer<SoundMenu> soundMenu_;
     QPointer<SkinMenu> skinMenu_;
     QPointer<ChatDirection> chatDirection_;
-    std::unique_ptr<TableAudio> audio_;
+    TableSounds& sounds_;
     bool skinsListed_ = false;
 };
 

@@ -43,6 +43,25 @@ void WholeSkin::SetWindows(Windows windows) {
     windows_ = windows;
 }
 
+void WholeSkin::JoinTable(MainGame& table) {
+    windows_.table = &table;
+    windows_.history = &table.HistoryWindow();
+    // The changes made without the table left the store's table pictures as
+    // they were painted - of the look shown now, not of the one kept. A store
+    // made later paints them with everything else.
+    historyClose_.reset();
+    if (!store_) return;
+    const int kept = shown_ == 2 ? 1 : 2;
+    LookPictures pictures;
+    MainGame::PaintLookPictures(kept, pictures);
+    for (const auto& [set, art] : pictures.sets)
+        if (table.SkinControl(set)) store_->SkinButton(set).SetPictures(art.up, art.down, art.dis);
+    store_->MainPic = pictures.MainPic;
+    store_->ChatPic = pictures.ChatPic;
+    store_->ArrowPic = pictures.ArrowPic;
+    store_->HistoryPic = HistoryBackground(kept);
+}
+
 void WholeSkin::StartIn(int16_t look) {
     if (look != 1 && look != 2) return;
     shown_ = look;

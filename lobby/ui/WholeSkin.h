@@ -46,6 +46,10 @@ class WholeSkin {
         CreditsOpener* credits = nullptr;
     };
     void SetWindows(Windows windows);
+    // The table window (and its history window), built later in the look
+    // shown, takes part from now on. A store that exists gets the table's
+    // pictures of the look it keeps, as with AddButton.
+    void JoinTable(MainGame& table);
     // The windows were made in `look` and show it already: nothing is painted
     // or exchanged now. Look 2 owes its store of look-1 pictures, which is
     // painted the first time anybody needs it.

@@ -9,6 +9,7 @@
 #include "game/ui/MainGame.h"
 #include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/Credits.h"
+#include "lobby/ui/TableSounds.h"
 #include "lobby/ui/TableWiring.h"
 #include "options/AppPaths.h"
 #include "options/ui/FilteredLineEdit.h"
@@ -73,18 +74,23 @@ int16_t LookAfterLoading(const QString& configPath) {
 
 } // namespace
 
-// The game window as the lobby opens and closes it.
+// The game window as the lobby opens and closes it: opening builds it the
+// first time; closing one never built has nothing to hide.
 class ZoluProgram::WindowLink final : public TableWindowLink {
   public:
-    explicit WindowLink(MainGame& window) : window_(window) {}
-    void ShowTable() override { window_.ShowTable(); }
+    explicit WindowLink(ZoluProgram& program) : program_(program) {}
+    void ShowTable() override {
+        if (MainGame* window = program_.TableWindow()) window->ShowTable();
+    }
     void HideTable() override {
-        window_.HistoryWindow().hide();
-        window_.hide();
+        if (MainGame* window = program_.BuiltTableWindow()) {
+            window->HistoryWindow().hide();
+            window->hide();
+        }
     }
 
   private:
-    MainGame& window_;
+    ZoluProgram& program_;
 };
 
 // What a client's message handling asks of the windows.
@@ -125,8 +131,8 @@ class ZoluProgram::ClientSide final : public ClientUi {
         QObject::connect(box, &QMessageBox::finished, box, std::move(dismissed));
     }
     void AfterSound(std::function<void()> then) override {
-        if (program_.tableWiring_)
-            program_.tableWiring_->AfterSound(std::move(then));
+        if (program_.sounds_)
+            program_.sounds_->AfterSound(std::move(then));
         else
             then();
     }
@@ -206,8 +212,6 @@ ZoluProgram::~ZoluProgram() {
     router_.reset();      // takes a mapping still open back
     tableWiring_.reset(); // before the window and the handlers it joins
     session_->SetRejoinView(nullptr);
-    tableWindow_ = nullptr;
-    tableObserver_ = nullptr;
     delete mainGame_.data();
     session_->GetTable().SetObserver(nullptr);
     delete lobby_.data();
@@ -224,19 +228,22 @@ void ZoluProgram::Begin() {
     startUp_.Begin();
 }
 
-void ZoluProgram::SetTableWindow(TableWindowLink* window, TableObserver* observer) {
-    tableWindow_ = window;
-    tableObserver_ = observer;
-    if (lobby_) lobby_->SetTableWindow(window);
-}
-
-MainGame* ZoluProgram::TableWindow() const {
+MainGame* ZoluProgram::TableWindow() {
+    // Not before the lobby (whose load makes the sounds and the looks the
+    // window joins), and not once the program is closing.
+    if (!mainGame_ && lobby_ && sounds_ && !closing_) BuildTableWindow();
     return mainGame_.data();
 }
 
+MainGame* ZoluProgram::BuiltTableWindow() const {
+    return mainGame_.data();
+}
+
+// The start leaves this to the first need: the window, its history window and
+// its menus are built in the look shown at that moment, with the hooks below.
 void ZoluProgram::BuildTableWindow() {
     Table& table = session_->GetTable();
-    mainGame_ = new MainGame(table, cardPack_, nullptr, buildLook_);
+    mainGame_ = new MainGame(table, cardPack_, nullptr, wholeSkin_ ? wholeSkin_->Shown() : buildLook_);
     // The window takes the table's events for itself; they come through the
     // program, which opens the table window when a game starts.
     table.SetObserver(static_cast<TableObserver*>(this));
@@ -257,25 +264,26 @@ void ZoluProgram::BuildTableWindow() {
         if (credits_) credits_->Open(hiddenPicture);
     };
     hooks.options = [this] { OpenOptions(); };
-    tableWiring_ = std::make_unique<TableWiring>(
-        TableWiring::Parts{.window = *mainGame_,
-                           .session = *session_,
-                           .client = session_->Client(),
-                           .cardPack = cardPack_,
-                           .settings = settings_,
-                           .config = config_,
-                           .seed = static_cast<uint32_t>(setup_.seed),
-                           .changeWholeSkin =
-                               [this](int look) {
-                                   if (wholeSkin_) wholeSkin_->ChangeFromMenu(static_cast<int16_t>(look));
-                               },
-                           .effects = setup_.effects});
+    tableWiring_ = std::make_unique<TableWiring>(TableWiring::Parts{.window = *mainGame_,
+                                                                    .session = *session_,
+                                                                    .client = session_->Client(),
+                                                                    .cardPack = cardPack_,
+                                                                    .settings = settings_,
+                                                                    .config = config_,
+                                                                    .sounds = *sounds_,
+                                                                    .changeWholeSkin = [this](int look) {
+                                                                        if (wholeSkin_)
+                                                                            wholeSkin_->ChangeFromMenu(
+                                                                                static_cast<int16_t>(look));
+                                                                    }});
     tableWiring_->AddHooks(hooks);
     mainGame_->SetHooks(std::move(hooks));
     reconnectBanner_ = std::make_unique<ReconnectBanner>(*mainGame_);
     session_->SetRejoinView(reconnectBanner_.get());
-    windowLink_ = std::make_unique<WindowLink>(*mainGame_);
-    SetTableWindow(windowLink_.get(), mainGame_.data());
+    if (wholeSkin_) {
+        wholeSkin_->JoinTable(*mainGame_);
+        tableWiring_->JoinLooks(*wholeSkin_);
+    }
 }
 
 void ZoluProgram::LoadLobby() {
@@ -289,13 +297,19 @@ void ZoluProgram::LoadLobby() {
     peers.hostingStopped = [this] { router_->Close(); };
     peers.playSound = [this](const std::string& soundName) { PlaySound(soundName); };
     peers.stopMusic = [this] { // on every return to the lobby
-        if (tableWiring_) tableWiring_->TableClosed();
+        sounds_->StopMusic();
+        // The picture lies over the chat again, its timer stopped.
+        session_->Talk().GetChat().ResetCover();
     };
+    // The sound menu shows what the music does once the table window is built.
+    if (!sounds_)
+        sounds_ =
+            std::make_unique<TableSounds>(config_.Sounds, static_cast<uint32_t>(setup_.seed), setup_.effects);
     buildLook_ = LookAfterLoading(setup_.configPath);
     lobby_ = new PreGame(*session_, settings_, config_, std::move(peers), nullptr, buildLook_);
     online_->JoinLobby(*lobby_);
-    if (!mainGame_) BuildTableWindow();
-    lobby_->SetTableWindow(tableWindow_);
+    windowLink_ = std::make_unique<WindowLink>(*this);
+    lobby_->SetTableWindow(windowLink_.get());
     ConnectLooks();
 
     LobbyLoadHooks hooks;
@@ -339,7 +353,7 @@ void ZoluProgram::LoadLobby() {
     hooks.setSoundsDir = [this](const QString& folder) {
         soundsDir_ = folder;
         ReportSoundsFolder(folder);
-        if (tableWiring_) tableWiring_->SetSoundsDir(folder);
+        sounds_->SetSoundsDir(folder);
     };
     hooks.showLobby = [this] { lobby_->show(); };
     hooks.playLoadingSound = [this] { PlaySound("Loading Game"); };
@@ -352,7 +366,8 @@ void ZoluProgram::LoadLobby() {
 }
 
 // The windows, made in the look the start ends in, take part in the look
-// change; the credits window is made on demand, in the look shown then.
+// change; the credits and table windows are made on demand, in the look shown
+// then, and join it when made.
 void ZoluProgram::ConnectLooks() {
     if (!credits_) credits_ = std::make_unique<CreditsOpener>(buildLook_);
     if (!wholeSkin_) {
@@ -374,7 +389,6 @@ void ZoluProgram::ConnectLooks() {
         wholeSkin_->AddButton(kCancelSearchButtonSet, panel->CancelSearchButton(),
                               &SearchPanel::CancelButtonPictures);
     }
-    if (tableWiring_) tableWiring_->JoinLooks(*wholeSkin_);
 }
 
 // The options window is built when first opened, in the look shown then; from
@@ -441,7 +455,7 @@ void ZoluProgram::UnloadWindows() {
         session_->Con().ResetAll();
     };
     unloads.MainGame = [this] {
-        if (tableWindow_) tableWindow_->HideTable();
+        if (windowLink_) windowLink_->HideTable();
     };
     unloads.PreGame = [this] {
         if (lobby_) {
@@ -496,42 +510,47 @@ void ZoluProgram::WholeSkinChanged(int16_t look) {
 }
 
 // ---- the table's events ----------------------------------------------------------------------
+// A window built later draws the table as it is then, with an empty chat,
+// history and kick list: the calls that only redraw or empty those go to a
+// window already built. The calls that carry something (a chat line, a
+// history entry, the table opening, its music) build it first.
 
 void ZoluProgram::ShowTable() {
-    if (tableObserver_) tableObserver_->ShowTable();
+    if (MainGame* window = TableWindow()) window->ShowTable();
     if (lobby_) lobby_->OpenTableWindow();
 }
 
 void ZoluProgram::TableChanged() {
-    if (tableObserver_) tableObserver_->TableChanged();
+    if (mainGame_) mainGame_->TableChanged();
 }
 void ZoluProgram::PlaySound(std::string_view soundName) {
-    if (tableObserver_) tableObserver_->PlaySound(soundName);
+    if (sounds_) sounds_->PlaySound(soundName);
 }
 void ZoluProgram::AppendChat(std::string_view line) {
-    if (tableObserver_) tableObserver_->AppendChat(line);
+    if (MainGame* window = TableWindow()) window->AppendChat(line);
 }
 void ZoluProgram::ClearChat() {
-    if (tableObserver_) tableObserver_->ClearChat();
+    if (mainGame_) mainGame_->ClearChat();
 }
 void ZoluProgram::HistoryReset() {
-    if (tableObserver_) tableObserver_->HistoryReset();
+    if (mainGame_) mainGame_->HistoryReset();
 }
 void ZoluProgram::HistoryCard(CardIndex card, std::string_view who) {
-    if (tableObserver_) tableObserver_->HistoryCard(card, who);
+    if (MainGame* window = TableWindow()) window->HistoryCard(card, who);
 }
 void ZoluProgram::HistoryStart(int16_t value, std::string_view text) {
-    if (tableObserver_) tableObserver_->HistoryStart(value, text);
+    if (MainGame* window = TableWindow()) window->HistoryStart(value, text);
 }
+// The sound menu shows the song chosen now.
 void ZoluProgram::StartMusic() {
-    if (tableObserver_) tableObserver_->StartMusic();
+    if (MainGame* window = TableWindow()) window->StartMusic();
 }
 void ZoluProgram::RefillKickList() {
-    if (tableObserver_) tableObserver_->RefillKickList();
+    if (mainGame_) mainGame_->RefillKickList();
 }
 void ZoluProgram::UpdateOnlineGame() {
     online_->UpdateOnlineGame();
-    if (tableObserver_) tableObserver_->UpdateOnlineGame();
+    if (mainGame_) mainGame_->UpdateOnlineGame();
 }
 
 } // namespace zolu

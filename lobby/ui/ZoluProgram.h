@@ -31,6 +31,7 @@ class CreditsOpener;
 class MediaSink;
 class MainGame;
 class ReconnectBanner;
+class TableSounds;
 class TableWiring;
 
 // What one run of the program is made from. Everything has the program's
@@ -65,12 +66,13 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void Begin();
     StartUp::Stage Stage() const { return startUp_.CurrentStage(); }
 
-    // The table window: it opens when a game starts for this player and is
-    // told everything the table shows. Both may be null (no table window).
-    // The program puts in its own game window when the lobby is built.
-    void SetTableWindow(TableWindowLink* window, TableObserver* observer);
-    // The game window, once the lobby is built.
-    MainGame* TableWindow() const;
+    // The game window. The start does not build it: it is built, in the look
+    // shown then, when the table first opens or when anything first asks for
+    // it - a table event that shows in it, or this call once the lobby is
+    // built (null before).
+    MainGame* TableWindow();
+    // The game window if it has been built, else null; builds nothing.
+    MainGame* BuiltTableWindow() const;
     BotPlayers& Bots() { return session_->Bots(); }
     // The hosted game's port on the home router.
     PortOpener& Router() { return *router_; }
@@ -121,8 +123,9 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     void AddressChanged(const std::string& text) override;
     void WholeSkinChanged(int16_t look) override;
 
-    // TableObserver: a game opening shows the table; everything goes on to
-    // the table window's own observer.
+    // TableObserver: a game opening shows the table; the sounds play at once;
+    // what shows in the table window goes on to it, building it first when it
+    // carries something a fresh window would not show by itself.
     void TableChanged() override;
     void PlaySound(std::string_view soundName) override;
     void AppendChat(std::string_view line) override;
@@ -158,13 +161,13 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     std::unique_ptr<WholeSkin> wholeSkin_;
     QPointer<PreGame> lobby_;
     QPointer<LoadingForm> splash_;
-    TableWindowLink* tableWindow_ = nullptr;
-    TableObserver* tableObserver_ = nullptr;
     QString soundsDir_;
     int16_t buildLook_ = 1;        // the look the windows are made in
     std::future<void> cardsAhead_; // the default cards, drawn while the lobby is built
     StartUp startUp_;
     bool closing_ = false;
+    // The effects and the music: the lobby's too, so they are made with it.
+    std::unique_ptr<TableSounds> sounds_;
     // The table window's chat, kicks, spectating, sounds and menus.
     std::unique_ptr<TableWiring> tableWiring_;
     std::unique_ptr<ReconnectBanner> reconnectBanner_;

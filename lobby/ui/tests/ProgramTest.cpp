@@ -1,14 +1,18 @@
+#include "cards/ui/History.h"
 #include "game/sound/tests/FakeMediaSink.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
+#include "ui/ImageButton.h"
+#include "ui/SkinSet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -97,20 +101,46 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     EXPECT_TRUE(program.WideValues().UnpublishDone);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath()) && c.configs == nullptr) << "start-up writes nothing";
 
-    // The options window is built when it is first opened, in the look the start ended in.
-    const auto optionsWindows = [] {
+    // The options and table windows are built when they are first opened, in
+    // the look the start ended in.
+    const auto windowsNamed = [](const QString& name) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return std::count_if(windows.begin(), windows.end(),
-                             [](QWidget* w) { return w->objectName() == QStringLiteral("Options"); });
+                             [&](QWidget* w) { return w->objectName() == name; });
     };
-    EXPECT_EQ(optionsWindows(), 0) << "nothing shown at the start waits for the options window";
+    const QString kOptions = QStringLiteral("Options"), kTable = QStringLiteral("MainGame");
+    EXPECT_EQ(windowsNamed(kOptions), 0) << "nothing shown at the start waits for the options window";
+    EXPECT_EQ(windowsNamed(kTable), 0) << "nor for the table window";
+    EXPECT_EQ(program.BuiltTableWindow(), nullptr);
     emit lobby->OptionsCMD()->Click();
-    ASSERT_EQ(optionsWindows(), 1);
+    ASSERT_EQ(windowsNamed(kOptions), 1);
     Options* options = program.Online().OptionsWindow();
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(options->Look(), c.lobbyLook);
     EXPECT_EQ(options->OKCMD()->PicUp().toImage(), Options::OKPictures(c.lobbyLook).up.toImage());
+    emit options->CancelCMD()->Click();
+    EXPECT_EQ(windowsNamed(kTable), 0);
+
+    program.Session().Con().ChangePort(0);
+    lobby->HostCMDClick();
+    ASSERT_EQ(windowsNamed(kTable), 1);
+    MainGame* table = program.BuiltTableWindow();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_FALSE(lobby->isVisible());
+    EXPECT_EQ(table->Look(), c.lobbyLook);
+    const LookPictures fresh = program.Looks()->PicturesOf(c.lobbyLook);
+    EXPECT_EQ(table->Background().toImage(), fresh.MainPic.toImage());
+    EXPECT_EQ(table->HistoryWindow().Background().toImage(), fresh.HistoryPic.toImage());
+    EXPECT_EQ(program.Looks()->ControlOf(kDealSet), table->findChild<ImageButton*>(QStringLiteral("DealCMD")))
+        << "the table takes part in the look change";
+    // The table's news on the way reaches the window built for it: a deal's starting card.
+    emit table->findChild<ImageButton*>(QStringLiteral("AddBotCMD"))->Click();
+    emit table->findChild<ImageButton*>(QStringLiteral("DealCMD"))->Click();
+    ASSERT_EQ(table->HistoryRecord().Count(), 1);
+    EXPECT_EQ(table->HistoryRecord().Entry(1).card, program.Session().GetTable().View().pileCard);
+    EXPECT_EQ(table->HistoryRecord().Entry(1).name, "Starting Card");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,6 +155,92 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"BrokenFileGivesDefaults", "\"USER=Dana\"\r\n\"IP=10.0.0.7\"\r\n\"SKIN=40000\"\r\n", 1, 2,
                   "^Rirevi[0-8]{4}$", "", 20000}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// ---- the table's news before its window exists -----------------------------------------------
+
+struct EarlyNewsCase {
+    const char* name;
+    std::function<void(TableObserver&)> tell;
+    // Null: a window built later shows the same by itself, so none is built
+    // for it. Otherwise the window is built and shows what it was told.
+    std::function<bool(MainGame&)> shown;
+};
+
+void PrintTo(const EarlyNewsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TableNewsBeforeItsWindow : public testing::TestWithParam<EarlyNewsCase> {};
+
+TEST_P(TableNewsBeforeItsWindow, BuildsTheWindowOnlyForWhatItWouldNotShowByItself) {
+    const EarlyNewsCase& c = GetParam();
+    test::FakeMediaSink effects;
+    ProgramRun run(nullptr, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
+    ZoluProgram& program = *run.program;
+    program.Begin();
+    run.clock.Advance(1);
+    ASSERT_NE(program.Lobby(), nullptr);
+    ASSERT_EQ(program.BuiltTableWindow(), nullptr);
+    const qsizetype soundsBefore = effects.played.size();
+
+    TableObserver* told = program.Session().GetTable().Observer();
+    ASSERT_NE(told, nullptr);
+    c.tell(*told);
+    MainGame* window = program.BuiltTableWindow();
+    if (!c.shown) {
+        EXPECT_EQ(window, nullptr);
+        return;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible()) << "built, not opened: the table opens when a game starts";
+    EXPECT_EQ(window->Look(), program.Looks()->Shown());
+    EXPECT_TRUE(c.shown(*window));
+    EXPECT_EQ(effects.played.size(), soundsBefore);
+}
+
+// A sound needs no window either: it plays at once.
+TEST(TableNewsBeforeItsWindow, ASoundPlaysWithoutTheWindow) {
+    test::FakeMediaSink effects;
+    ProgramRun run(nullptr, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
+    ZoluProgram& program = *run.program;
+    program.Begin();
+    run.clock.Advance(1);
+    ASSERT_NE(program.Lobby(), nullptr);
+    const qsizetype before = effects.played.size();
+    program.Session().GetTable().Observer()->PlaySound("Exit Game");
+    ASSERT_EQ(effects.played.size(), before + 1);
+    EXPECT_TRUE(effects.played.back().contains(QStringLiteral("Exit"))) << effects.played.back().toStdString();
+    EXPECT_EQ(program.BuiltTableWindow(), nullptr);
+}
+
+const HistoryEntry& Newest(MainGame& window) {
+    return window.HistoryRecord().Entry(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    News, TableNewsBeforeItsWindow,
+    testing::Values(
+        EarlyNewsCase{"ChatLine", [](TableObserver& t) { t.AppendChat("Dana: shalom"); },
+                      [](MainGame& w) {
+                          return w.findChild<QPlainTextEdit*>(QStringLiteral("ChatTXT"))->toPlainText() ==
+                                 QStringLiteral("Dana: shalom");
+                      }},
+        EarlyNewsCase{"LaidCard", [](TableObserver& t) { t.HistoryCard(12, "Dana"); },
+                      [](MainGame& w) {
+                          return w.HistoryRecord().Count() == 1 && Newest(w) == HistoryEntry{12, "Dana", false};
+                      }},
+        EarlyNewsCase{"StartingCard", [](TableObserver& t) { t.HistoryStart(7, "Starting Card"); },
+                      [](MainGame& w) {
+                          return w.HistoryRecord().Count() == 1 &&
+                                 Newest(w) == HistoryEntry{7, "Starting Card", true};
+                      }},
+        EarlyNewsCase{"Music", [](TableObserver& t) { t.StartMusic(); }, [](MainGame&) { return true; }},
+        EarlyNewsCase{"Redraw", [](TableObserver& t) { t.TableChanged(); }, nullptr},
+        EarlyNewsCase{"EmptyChat", [](TableObserver& t) { t.ClearChat(); }, nullptr},
+        EarlyNewsCase{"EmptyHistory", [](TableObserver& t) { t.HistoryReset(); }, nullptr},
+        EarlyNewsCase{"KickList", [](TableObserver& t) { t.RefillKickList(); }, nullptr},
+        EarlyNewsCase{"SeatsOfAPublishedGame", [](TableObserver& t) { t.UpdateOnlineGame(); }, nullptr}),
+    [](const testing::TestParamInfo<EarlyNewsCase>& info) { return std::string(info.param.name); });
 
 // ---- the one way out ------------------------------------------------------------------------------
 

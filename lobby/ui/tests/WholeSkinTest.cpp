@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace zolu {
 namespace {
@@ -581,6 +582,76 @@ TEST(ProgramLooks, EveryButtonAndMenuOfTheTableFollowsEveryLookChange) {
         check(step.look);
     }
 }
+
+// The table window is built when the table first opens, in the look shown
+// then - whatever changes the look went through in the lobby before - and
+// from there follows every change like the windows built at the start.
+struct LateTableCase {
+    const char* name;
+    const char* configs;               // nullptr: no file (look 2, its store owed)
+    std::vector<int16_t> lobbyChanges; // look changes before the table opens
+};
+
+void PrintTo(const LateTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateTable : public testing::TestWithParam<LateTableCase> {};
+
+TEST_P(LateTable, OpensInTheLookShownAndFollowsTheNextChanges) {
+    const LateTableCase& c = GetParam();
+    StartedProgram started(c.configs);
+    ZoluProgram& program = *started.program;
+    ASSERT_EQ(program.Stage(), StartUp::Stage::LobbyShown);
+    WholeSkin& looks = *program.Looks();
+    for (int16_t look : c.lobbyChanges)
+        ASSERT_TRUE(looks.ChangeWholeSkin(look));
+    ASSERT_EQ(program.BuiltTableWindow(), nullptr) << "the lobby's look changes need no table window";
+
+    program.Session().Con().ChangePort(0);
+    program.Lobby()->UserNameTXT()->setText(QStringLiteral("Dana"));
+    program.Lobby()->HostCMDClick();
+    MainGame* built = program.BuiltTableWindow();
+    ASSERT_NE(built, nullptr);
+    MainGame& table = *built;
+    ASSERT_TRUE(table.isVisible());
+
+    const std::map<int, LookPictures> fresh = {{1, looks.PicturesOf(1)}, {2, looks.PicturesOf(2)}};
+    const auto check = [&](int look) {
+        SCOPED_TRACE(look);
+        EXPECT_EQ(table.Look(), look);
+        const LookPictures& p = fresh.at(look);
+        EXPECT_EQ(table.Background().toImage(), p.MainPic.toImage());
+        EXPECT_EQ(table.ChatPicture()->pixmap().toImage(), p.ChatPic.toImage());
+        EXPECT_EQ(table.TurnIMG(3)->pixmap().toImage(), p.ArrowPic.toImage());
+        EXPECT_EQ(table.HistoryWindow().Background().toImage(), p.HistoryPic.toImage());
+        EXPECT_EQ(Up(*table.HistoryWindow().CloseHistoryCMD()), art::CloseButton(look).up.toImage());
+        for (int set = 1; set <= NewSkin::kSets; ++set) {
+            ImageButton* control = looks.ControlOf(set);
+            if (!control || !table.isAncestorOf(control)) continue;
+            EXPECT_EQ(Up(*control), p.sets.at(set).up.toImage()) << control->objectName().toStdString();
+        }
+        for (MenuPanel* panel : table.findChildren<MenuPanel*>())
+            EXPECT_EQ(panel->Look(), look) << panel->objectName().toStdString();
+    };
+    const int16_t shown = looks.Shown();
+    check(shown);
+    const int16_t other = shown == 2 ? 1 : 2;
+    ASSERT_TRUE(looks.ChangeWholeSkin(other));
+    check(other);
+    ASSERT_TRUE(looks.ChangeWholeSkin(shown));
+    check(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, LateTable,
+                         testing::Values(LateTableCase{"LookTwoUnchanged", nullptr, {}},
+                                         LateTableCase{"LookTwoThenOne", nullptr, {1}},
+                                         LateTableCase{"LookOneUnchanged", "\"ZOLUSKIN=1\"\r\n", {}},
+                                         LateTableCase{"LookOneThenTwo", "\"ZOLUSKIN=1\"\r\n", {2}},
+                                         LateTableCase{"LookOneToTwoAndBack", "\"ZOLUSKIN=1\"\r\n", {2, 1}}),
+                         [](const testing::TestParamInfo<LateTableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace zolu
