@@ -164,6 +164,7 @@ struct EarlyNewsCase {
     // Null: a window built later shows the same by itself, so none is built
     // for it. Otherwise the window is built and shows what it was told.
     std::function<bool(MainGame&)> shown;
+    bool opens = false; // the table opens: the window shows, the lobby hides
 };
 
 void PrintTo(const EarlyNewsCase& c, std::ostream* os) {
@@ -192,7 +193,8 @@ TEST_P(TableNewsBeforeItsWindow, BuildsTheWindowOnlyForWhatItWouldNotShowByItsel
         return;
     }
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->isVisible()) << "built, not opened: the table opens when a game starts";
+    EXPECT_EQ(window->isVisible(), c.opens) << "built; shown only when the table opens";
+    EXPECT_EQ(program.Lobby()->isVisible(), !c.opens);
     EXPECT_EQ(window->Look(), program.Looks()->Shown());
     EXPECT_TRUE(c.shown(*window));
     EXPECT_EQ(effects.played.size(), soundsBefore);
@@ -209,7 +211,8 @@ TEST(TableNewsBeforeItsWindow, ASoundPlaysWithoutTheWindow) {
     const qsizetype before = effects.played.size();
     program.Session().GetTable().Observer()->PlaySound("Exit Game");
     ASSERT_EQ(effects.played.size(), before + 1);
-    EXPECT_TRUE(effects.played.back().contains(QStringLiteral("Exit"))) << effects.played.back().toStdString();
+    EXPECT_TRUE(effects.played.back().contains(QStringLiteral("Exit")))
+        << effects.played.back().toStdString();
     EXPECT_EQ(program.BuiltTableWindow(), nullptr);
 }
 
@@ -225,15 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
                           return w.findChild<QPlainTextEdit*>(QStringLiteral("ChatTXT"))->toPlainText() ==
                                  QStringLiteral("Dana: shalom");
                       }},
-        EarlyNewsCase{"LaidCard", [](TableObserver& t) { t.HistoryCard(12, "Dana"); },
-                      [](MainGame& w) {
-                          return w.HistoryRecord().Count() == 1 && Newest(w) == HistoryEntry{12, "Dana", false};
-                      }},
-        EarlyNewsCase{"StartingCard", [](TableObserver& t) { t.HistoryStart(7, "Starting Card"); },
-                      [](MainGame& w) {
-                          return w.HistoryRecord().Count() == 1 &&
-                                 Newest(w) == HistoryEntry{7, "Starting Card", true};
-                      }},
+        EarlyNewsCase{
+            "LaidCard", [](TableObserver& t) { t.HistoryCard(12, "Dana"); },
+            [](MainGame& w) {
+                return w.HistoryRecord().Count() == 1 && Newest(w) == HistoryEntry{12, "Dana", false};
+            }},
+        EarlyNewsCase{
+            "StartingCard", [](TableObserver& t) { t.HistoryStart(7, "Starting Card"); },
+            [](MainGame& w) {
+                return w.HistoryRecord().Count() == 1 && Newest(w) == HistoryEntry{7, "Starting Card", true};
+            }},
+        EarlyNewsCase{"TableOpens", [](TableObserver& t) { t.ShowTable(); },
+                      [](MainGame& w) { return w.isVisible(); }, true},
         EarlyNewsCase{"Music", [](TableObserver& t) { t.StartMusic(); }, [](MainGame&) { return true; }},
         EarlyNewsCase{"Redraw", [](TableObserver& t) { t.TableChanged(); }, nullptr},
         EarlyNewsCase{"EmptyChat", [](TableObserver& t) { t.ClearChat(); }, nullptr},
