@@ -5,7 +5,6 @@
 
 namespace zolu {
 
-using proto::Tag;
 
 namespace {
 const SeatRecord kNobody{};
@@ -187,7 +186,7 @@ void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {
     const int before = myHand_.HighestOccupied();
     const int added = myHand_.Append(cards);
     for (int slot = before + 1; slot <= before + added; ++slot)
-        if (myHand_.At(slot) == rules::kSuperMerv) PlaySound("SuperZOLU");
+        if (myHand_.At(slot) == rules::kSuperMerv) Happened({Event::Kind::SuperCard, mySeat_});
     RangeHandView();
     DrawHandView(view_.handRow);
     RefreshHand();
@@ -263,7 +262,7 @@ void Table::SetRoundInProgress(bool inProgress) {
 void Table::PrepareRound() {
     ResetTable();
     SetRoundInProgress(true);
-    if (observer_) observer_->RefillKickList();
+    Happened({Event::Kind::RoundPrepared});
 }
 
 void Table::MakeSpectator(int seat) {
@@ -332,17 +331,14 @@ void Table::RemovePlayer(int index, int /*error*/) {
         remoteHands_[index].Clear();
         if (roundInProgress_ && wasPlaying) SeatLeftRound(index);
         const std::string departure = proto::DepartureText(wasBot, name);
-        ShowDeparture(departure);
-        link_.SendToEverybody(proto::WithText(Tag::UserDisc, departure));
-        if (observer_) observer_->RefillKickList();
+        Happened({.kind = Event::Kind::Emptied, .seat = static_cast<int16_t>(index), .text = departure});
     }
-    if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
+    Happened({Event::Kind::SeatsChanged});
 }
 
 void Table::SayAtTable(std::string_view line, int16_t except) {
     if (!Hosting()) return;
-    if (observer_) observer_->AppendChat(line);
-    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), except);
+    Happened({.kind = Event::Kind::Said, .seat = except, .text = line});
 }
 
 void Table::StopBotTurn() {
@@ -363,14 +359,6 @@ void Table::ResetSeat(int seat) {
     seats_[seat].CardsToGet = settings_.StartCards;
     versions_[seat].clear();
     view_.chart[seat].turnArrow = false;
-}
-
-void Table::ShowDeparture(std::string_view departureText) {
-    if (departureText.empty()) return;
-    std::string line(departureText.substr(1));
-    line += departureText.front() != '0' ? " has been removed." : " has disconnected.";
-    PlaySound("Disconnected");
-    if (observer_) observer_->AppendChat(line);
 }
 
 void Table::ApplyNamesList(std::string_view namesList) {

@@ -200,6 +200,53 @@ class Table {
     void WriteTheChart();
 
   private:
+    // What the table's rules did, as far as anybody outside the table must
+    // learn of it. The rules change the table's state and report each step
+    // here; what the peers are told of it (TableTells.cpp) and what the view
+    // shows of it (TablePresentation.cpp) is decided there, never in a rule.
+    struct Event {
+        enum class Kind : uint8_t {
+            Opening,      // the table opens: an empty pile and history
+            Opened,       // the seats are in place: the table is shown
+            MyTurn,       // the local player's turn begins
+            OnPile,       // `card` lies on the pile, laid by `seat`
+            Laid,         // `seat` laid `card` from its `slot`
+            DrawAsked,    // a client's player takes from the pile: `number` cards owed
+            TurnEnded,    // a client's player ended the turn by end code `number`
+            Owing,        // the chain now owes `number` cards
+            ChainOver,    // the chain is paid: one card is taken again
+            Skipped,      // `seat` loses its turn to a Stop
+            Counts,       // the cards left in each hand are `counts`
+            TurnTo,       // the turn passes to `seat`
+            HandTo,       // `seat` gets `cards` as its hand in a hand exchange
+            Drawn,        // `seat` took `cards` for `number` owed
+            StartCard,    // the round starts on `card`
+            Dealt,        // `seat` is dealt `cards` on the starting `card`
+            SitsOut,      // `seat` has no part in the round just dealt
+            Refilled,     // `seat` emptied its hand and gets `cards` (special game mode)
+            Won,          // `seat` is out of the round, a winner
+            Finished,     // `seat` leaves the round's play (told before its record changes)
+            GameOver,     // the round is over
+            RoundEnded,   // the round's end is applied
+            RoundPrepared, // a round is about to be dealt
+            SuperCard,    // the local player's hand got a SuperMerv
+            TimedOut,     // `seat` ran out of time and watches now
+            Emptied,      // a remote seat emptied; `text` is its departure text
+            SeatsChanged, // the seats may have changed
+            Said,         // `text` said at the table by one of the host's own, not to `seat`
+        };
+        Kind kind;
+        int16_t seat = 0;
+        CardIndex card = kCardBack;
+        int number = 0;
+        std::span<const CardIndex> cards = {};
+        const proto::SeatNumbers* counts = nullptr;
+        std::string_view text = {};
+    };
+    void Happened(const Event& e);
+    void Tell(const Event& e); // what the peers are told
+    void Show(const Event& e); // what the view shows
+
     bool Hosting() const { return link_.AmIHosting(); }
     Hand* MutableHand(int seat);
     SeatRecord* MutableSeat(int seat);
@@ -216,6 +263,7 @@ class Table {
     // presentation
     void Changed();
     void PlaySound(std::string_view name);
+    void ShowOpenedTable();
     void ColorLabels(int seat, Rgb back, Rgb text);
     void RangeHandView();
     void DrawHandView(int row);
@@ -227,10 +275,6 @@ class Table {
 
     void WireTimers();
     void RestartTimeOut();
-    void ReportPlay(CardIndex card, int slot);
-    // The seat a Stop skipped hears of it: a peer by "[STOPHOMO]", the local
-    // player by the sound.
-    void TellSkipped(int16_t seat);
     void StartTurnOf(int16_t seat);
     void OnTimeOut();
     void OnAutoDeal();

@@ -1,5 +1,6 @@
 // What the table shows: the seat chart, the hand view and the state of the
-// controls, kept in the view model a window draws.
+// controls, kept in the view model a window draws, and the sounds, chat lines
+// and history entries of what happened at the table.
 #include "game/Table.h"
 
 namespace zolu {
@@ -10,6 +11,116 @@ void Table::Changed() {
 
 void Table::PlaySound(std::string_view name) {
     if (observer_) observer_->PlaySound(name);
+}
+
+void Table::Show(const Event& e) {
+    using K = Event::Kind;
+    switch (e.kind) {
+    case K::Opening:
+        if (observer_) observer_->HistoryReset();
+        view_.pileCard = kCardBack;
+        view_.muted = false;
+        view_.specShown = true;
+        view_.unSpecShown = false;
+        break;
+    case K::Opened:
+        ShowOpenedTable();
+        break;
+    case K::MyTurn:
+        PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
+        break;
+    case K::OnPile:
+        view_.pileCard = e.card;
+        if (observer_) observer_->HistoryCard(e.card, Seat(e.seat).ConName);
+        break;
+    case K::Skipped:
+        if (e.seat == mySeat_) PlaySound("Stop!");
+        break;
+    case K::StartCard:
+        view_.pileCard = e.card;
+        if (observer_) observer_->HistoryStart(e.card, "Starting Card");
+        break;
+    case K::Finished:
+        // Told before the seat's record changes: a watching host hears nothing.
+        if (e.seat == mySeat_)
+            PlaySound("Victory");
+        else if (seats_[mySeat_].Playing)
+            PlaySound("Defeat");
+        break;
+    case K::RoundEnded:
+        if (observer_) observer_->RefillKickList();
+        if (observer_) observer_->HistoryStart(200, "Game Over");
+        break;
+    case K::RoundPrepared:
+        if (observer_) observer_->RefillKickList();
+        break;
+    case K::SuperCard:
+        PlaySound("SuperZOLU");
+        break;
+    case K::TimedOut:
+        if (e.seat == 0) PlaySound("TimedOut");
+        break;
+    case K::Emptied:
+        ShowDeparture(e.text);
+        if (observer_) observer_->RefillKickList();
+        break;
+    case K::SeatsChanged:
+        if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
+        break;
+    case K::Said:
+        if (observer_) observer_->AppendChat(e.text);
+        break;
+    case K::Laid:
+    case K::DrawAsked:
+    case K::TurnEnded:
+    case K::Owing:
+    case K::ChainOver:
+    case K::Counts:
+    case K::TurnTo:
+    case K::HandTo:
+    case K::Drawn:
+    case K::Dealt:
+    case K::SitsOut:
+    case K::Refilled:
+    case K::Won:
+    case K::GameOver:
+        break; // shown through the table's state when it changes
+    }
+}
+
+// The table as it opens: the controls of the role it is opened in, an empty
+// chat and hand, the opening sound and the music.
+void Table::ShowOpenedTable() {
+    if (Hosting()) {
+        view_.dealEnabled = true;
+        view_.serverInfoShown = false;
+        view_.optionsShown = true;
+        view_.kickEnabled = view_.kickMenuEnabled = view_.addBotEnabled = true;
+        if (observer_) observer_->RefillKickList();
+        view_.winModeChoicesEnabled = view_.gameModeChoicesEnabled = false;
+    } else {
+        view_.dealEnabled = false;
+        view_.serverInfoShown = true;
+        view_.optionsShown = false;
+        view_.kickMenuEnabled = view_.addBotEnabled = false;
+    }
+    if (observer_) observer_->ClearChat();
+    WriteTheChart();
+    view_.handRow = 0;
+    RangeHandView();
+    DrawHandView(0);
+    if (observer_) observer_->ShowTable();
+    PlaySound("GameStarts");
+    if (observer_) observer_->StartMusic();
+    Changed();
+}
+
+void Table::ShowDeparture(std::string_view departureText) {
+    if (departureText.empty()) return;
+    std::string line(departureText.substr(1));
+    line += departureText.front() != '0' ? " has been removed." : " has disconnected.";
+    PlaySound("Disconnected");
+    if (observer_) observer_->AppendChat(line);
 }
 
 void Table::ColorLabels(int seat, Rgb back, Rgb text) {

@@ -1,17 +1,15 @@
 // The rules of a turn: the local player's half on every copy and the host's
-// half that ends each player's action and passes the turn.
+// half that ends each player's action and passes the turn. They change the
+// table's state and report what happened (Table::Happened); they never send
+// or show anything themselves.
 #include "game/Table.h"
 
 #include "cards/CardCatalogue.h"
-#include "game/protocol/Messages.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace zolu {
-
-using proto::Tag;
-namespace ct = card_text;
 
 namespace {
 constexpr bool IsEndCode(int code) {
@@ -27,21 +25,13 @@ void Table::SetMyTurn(bool myTurn) {
     view_.yourTurnLit = myTurn;
     if (!myTurn) view_.colorButtonsEnabled = false;
     RefreshHand();
-    if (myTurn) PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
+    if (myTurn) Happened({Event::Kind::MyTurn, mySeat_});
 }
 
 void Table::PutOnPile(CardIndex card) {
     gameCard_ = card;
-    view_.pileCard = card;
-    if (observer_) observer_->HistoryCard(card, Seat(currentSeat_).ConName);
+    Happened({Event::Kind::OnPile, currentSeat_, card});
     CountPlayedCard(card);
-}
-
-void Table::ReportPlay(CardIndex card, int slot) {
-    if (Hosting())
-        link_.SendToEverybody(proto::GotCardRelay(card));
-    else
-        link_.SendData(proto::GotCardToHost(card, static_cast<int16_t>(slot)), 0);
 }
 
 void Table::PlayCardFromHand(int slot) {
@@ -53,7 +43,7 @@ void Table::PlayCardFromHand(int slot) {
     PutOnPile(c);
     myHand_.Take(slot);
     DrawHandView(view_.handRow);
-    ReportPlay(c, slot);
+    Happened({Event::Kind::Laid, mySeat_, c, slot});
 
     const rules::LaidOutcome out = turn_.Lay(c);
     if (out.choosesColor) {
@@ -76,7 +66,7 @@ void Table::ChooseColor(int button) {
     const auto blank = static_cast<CardIndex>(58 + button);
     turn_.NameColor(blank);
     PutOnPile(blank);
-    ReportPlay(blank, 0);
+    Happened({Event::Kind::Laid, mySeat_, blank, 0});
     EndOfPlay(blank);
 }
 
@@ -95,7 +85,7 @@ void Table::DrawFromPile() {
         EndOfPlay(single ? -1 : -2);
     } else {
         SetMyTurn(false);
-        link_.SendData(proto::Bare(single ? Tag::GiveCard : Tag::CardsReq), 0);
+        Happened({.kind = Event::Kind::DrawAsked, .seat = mySeat_, .number = ctt_});
     }
 }
 
@@ -106,7 +96,7 @@ void Table::EndOfPlay(int code) {
     SetMyTurn(false);
     CompactMyHand();
     if (!Hosting()) {
-        link_.SendData(proto::EndTurn(static_cast<int16_t>(code)), 0);
+        Happened({.kind = Event::Kind::TurnEnded, .seat = mySeat_, .number = code});
         return;
     }
     if (code == -1) {
@@ -115,23 +105,22 @@ void Table::EndOfPlay(int code) {
     }
     if (code == -2) {
         EnterNormalMode();
-        link_.SendToEverybody(proto::Bare(Tag::NorMode));
+        Happened({Event::Kind::ChainOver});
         AdvanceTurn();
         return;
     }
     if (CheckRoundEnd()) return;
 
-    // The rule says what the card does; the table applies it, tells the
-    // peers and shows it.
+    // The rule says what the card does; the table applies it and reports it.
     const rules::EndEffect effect = rules::EffectOfEnd(static_cast<CardIndex>(code), ctt_);
     switch (effect.kind) {
     case rules::EndEffect::Kind::Owe:
-        link_.SendToEverybody(proto::PlusTwo(effect.owed));
+        Happened({.kind = Event::Kind::Owing, .number = effect.owed});
         EnterPlusTwoMode(effect.owed);
         break;
     case rules::EndEffect::Kind::Skip:
         currentSeat_ = NextSeat(currentSeat_, direction_);
-        TellSkipped(currentSeat_);
+        Happened({Event::Kind::Skipped, currentSeat_});
         break;
     case rules::EndEffect::Kind::Reverse:
         direction_ = -direction_;
@@ -143,13 +132,6 @@ void Table::EndOfPlay(int code) {
         break;
     }
     AdvanceTurn();
-}
-
-void Table::TellSkipped(int16_t seat) {
-    if (seat != mySeat_)
-        link_.SendData(proto::Bare(Tag::StopHomo), seat);
-    else
-        PlaySound("Stop!");
 }
 
 // ---- host half ---------------------------------------------------------------------
@@ -203,9 +185,9 @@ void Table::AdvanceTurn() {
     if (!Hosting()) return;
     const auto counts = CountsNumbers();
     ApplyCounts(counts);
-    link_.SendToEverybody(proto::CardLeft(counts));
+    Happened({.kind = Event::Kind::Counts, .counts = &counts});
     currentSeat_ = NextSeat(currentSeat_, direction_);
-    link_.SendToEverybody(proto::WithSeat(Tag::YourTurn, currentSeat_));
+    Happened({Event::Kind::TurnTo, currentSeat_});
     ShowTurn(currentSeat_);
     StartTurnOf(currentSeat_);
     if (settings_.TimeOut > 0) RestartTimeOut();
@@ -263,7 +245,7 @@ void Table::ExchangeHands(int direction) {
         const int16_t e = NextSeat(cur, d);
         std::vector<CardIndex> held = HandOf(e).Cards();
         ReplaceHand(e, carried);
-        if (e != mySeat_) link_.SendData(proto::WithCards(Tag::NewCards, carried), e);
+        Happened({.kind = Event::Kind::HandTo, .seat = e, .cards = carried});
         carried = std::move(held);
         cur = e;
     }
@@ -291,7 +273,7 @@ void Table::SeatLeftRound(int seat) {
     }
     if (n == 0) {
         // Nobody left to finish the round (cannot happen through play; a guard).
-        link_.SendToEverybody(proto::Bare(Tag::GameOver));
+        Happened({Event::Kind::GameOver});
         RoundOver();
         return;
     }
@@ -334,11 +316,8 @@ bool Table::PlaySeatCard(int seat, CardIndex card, int slot) {
         hand.Take(slot);
         turn_.Lay(card);
     }
-    gameCard_ = card;
-    view_.pileCard = card;
-    if (observer_) observer_->HistoryCard(card, seats_[seat].ConName);
-    CountPlayedCard(card);
-    link_.SendToEverybody(proto::GotCardRelay(card), static_cast<int16_t>(seat));
+    PutOnPile(card); // the seat is the current one
+    Happened({Event::Kind::Laid, static_cast<int16_t>(seat), card, slot});
     Changed();
     return true;
 }
@@ -348,9 +327,9 @@ bool Table::DrawForSeat(int seat) {
         !seats_[seat].Playing)
         return false;
     const bool single = ctt_ == 1;
-    const auto cards = DrawInto(seat, ctt_);
-    link_.SendData(proto::WithCards(single ? Tag::GiveCard : Tag::CardsReq, cards),
-                   static_cast<int16_t>(seat));
+    const int owed = ctt_;
+    const auto cards = DrawInto(seat, owed);
+    Happened({.kind = Event::Kind::Drawn, .seat = static_cast<int16_t>(seat), .number = owed, .cards = cards});
     EndOfPlay(single ? -1 : -2);
     return true;
 }
