@@ -50,7 +50,7 @@ bool Table::Deal() {
         }
     const int n = NumberOfPlayingPlayers();
     if (n < 2) {
-        WriteTheChart();
+        Happened({Event::Kind::Chart});
         return false;
     }
     autoDealTimer_->Stop();
@@ -81,7 +81,7 @@ bool Table::Deal() {
     auto counts = CountsNumbers();
     Happened({.kind = Event::Kind::Counts, .counts = &counts});
     ApplyCounts(counts);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     StartFirstTurn();
     if (settings_.TimeOut > 0) RestartTimeOut();
 
@@ -90,8 +90,7 @@ bool Table::Deal() {
     for (int seat = 1; seat < kSeats; ++seat)
         if (!seats_[seat].Playing) Happened({Event::Kind::SitsOut, static_cast<int16_t>(seat)});
     Happened({.kind = Event::Kind::Counts, .counts = &counts});
-    view_.dealEnabled = false;
-    Changed();
+    Happened({Event::Kind::RoundDealt});
     return true;
 }
 
@@ -128,7 +127,7 @@ bool Table::CheckRoundEnd() {
         SeatRecord& rec = seats_[c];
         --rec.CardsToGet;
         if (rec.CardsToGet > 0) {
-            if (c == mySeat_) view_.endTurnEnabled = false;
+            Happened({Event::Kind::HandEmptied, static_cast<int16_t>(c)});
             const auto cards = DrawInto(c, rec.CardsToGet);
             Happened({.kind = Event::Kind::Refilled, .seat = static_cast<int16_t>(c), .cards = cards});
             return false;
@@ -157,7 +156,7 @@ void Table::FinishSeat(int seat) {
     s->FinishedRound = true;
     s->CardsLeft = kFinished;
     if (s->Score < std::numeric_limits<int16_t>::max()) ++s->Score;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     if (options_.EnableTaunts && GetBot(seat) && bots_) bots_->WinningTaunt(static_cast<int16_t>(seat));
 }
 
@@ -171,9 +170,7 @@ void Table::StopTheTurn() {
 
 void Table::RoundOver() {
     StopTheTurn();
-    WriteTheChart();
-    DisableHand();
-    if (Hosting()) view_.dealEnabled = true;
+    Happened({Event::Kind::RoundStopped});
     SetRoundInProgress(false);
     Happened({Event::Kind::RoundEnded});
     for (auto& s : seats_) {
@@ -183,7 +180,7 @@ void Table::RoundOver() {
             s.WaitingToPlay = s.Spec = false;
         }
     }
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     timeOutTimer_->Stop();
     if (settings_.AutoDeal > 0 && Hosting()) {
         autoDealTimer_->SetInterval(static_cast<int32_t>(settings_.AutoDeal) * 1000);

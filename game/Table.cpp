@@ -171,8 +171,7 @@ CardIndex Table::GetRemoteCard(int index, int cardNum) const {
 
 void Table::CompactMyHand() {
     myHand_.Compact();
-    RangeHandView();
-    DrawHandView(view_.handRow);
+    Happened({Event::Kind::MyHandCompacted, mySeat_});
 }
 
 void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -208,25 +209,34 @@ class Table {
         enum class Kind : uint8_t {
             Opening,      // the table opens: an empty pile and history
             Opened,       // the seats are in place: the table is shown
-            MyTurn,       // the local player's turn begins
+            MyTurn,       // the local player's turn begins (`number` 1) or is over (0)
+            MyCardTaken,  // a card left the local player's hand
+            MyHandCompacted, // the local player's hand closed its gaps
             OnPile,       // `card` lies on the pile, laid by `seat`
             Laid,         // `seat` laid `card` from its `slot`
             DrawAsked,    // a client's player takes from the pile: `number` cards owed
             TurnEnded,    // a client's player ended the turn by end code `number`
             Owing,        // the chain now owes `number` cards
             ChainOver,    // the chain is paid: one card is taken again
+            ModeChanged,  // the count to take or the chain mode changed
+            TurnShown,    // it is `seat`'s turn
             Skipped,      // `seat` loses its turn to a Stop
             Counts,       // the cards left in each hand are `counts`
+            Counted,      // a card `seat` laid came off its count (`number` 1) or not (0)
+            Chart,        // seat records changed
             TurnTo,       // the turn passes to `seat`
             HandTo,       // `seat` gets `cards` as its hand in a hand exchange
             Drawn,        // `seat` took `cards` for `number` owed
             StartCard,    // the round starts on `card`
             Dealt,        // `seat` is dealt `cards` on the starting `card`
             SitsOut,      // `seat` has no part in the round just dealt
-            Refilled,     // `seat` emptied its hand and gets `cards` (special game mode)
+            RoundDealt,   // every hand of the round is dealt
+            HandEmptied,  // `seat` emptied its hand and is to get more (special game mode)
+            Refilled,     // `seat` gets `cards` after emptying its hand (special game mode)
             Won,          // `seat` is out of the round, a winner
             Finished,     // `seat` leaves the round's play (told before its record changes)
             GameOver,     // the round is over
+            RoundStopped, // no turn runs any more
             RoundEnded,   // the round's end is applied
             RoundPrepared, // a round is about to be dealt
             SuperCard,    // the local player's hand got a SuperMerv
@@ -280,6 +290,17 @@ class Table {
     void OnAutoDeal();
     void StopTheTurn();
     void StopBotTurn();
+
+    // The local player's steps as the rules take them; the controls
+    // (PlayCardFromHand, ChooseColor, DrawFromPile) check that they are on.
+    // Refused (nothing) unless the turn takes the card in `slot`.
+    struct MyLay {
+        CardIndex card;           // as laid (a multi-coloured card in the pile's colour)
+        rules::LaidOutcome turn;  // what the turn makes of it
+    };
+    std::optional<MyLay> LayMine(int slot);
+    void NameMyColor(CardIndex blank);
+    void DrawMine();
 
     const GameSettings& settings_;
     TableLink& link_;

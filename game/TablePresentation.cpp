@@ -27,7 +27,50 @@ void Table::Show(const Event& e) {
         ShowOpenedTable();
         break;
     case K::MyTurn:
-        PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
+        view_.yourTurnLit = e.number != 0;
+        if (e.number == 0) view_.colorButtonsEnabled = false;
+        RefreshHand();
+        if (e.number != 0) PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
+        break;
+    case K::MyCardTaken:
+        DrawHandView(view_.handRow);
+        break;
+    case K::MyHandCompacted:
+        RangeHandView();
+        DrawHandView(view_.handRow);
+        break;
+    case K::ModeChanged:
+        SetTakeCardCaption();
+        RefreshHand();
+        break;
+    case K::TurnShown:
+        for (int s = 0; s < kSeats; ++s)
+            view_.chart[s].turnArrow = s == e.seat;
+        view_.yourTurnLit = false;
+        Changed();
+        break;
+    case K::Counted:
+        if (e.number != 0) view_.chart[e.seat].cardsLeft = std::to_string(seats_[e.seat].CardsLeft);
+        ColorLabels(e.seat, seatLabelColor_, seat_colors::White);
+        Changed();
+        break;
+    case K::Chart:
+        WriteTheChart();
+        break;
+    case K::Laid:
+        if (e.seat != mySeat_) Changed(); // a remote seat's card; the local player's controls redraw their own
+        break;
+    case K::RoundDealt:
+        view_.dealEnabled = false;
+        Changed();
+        break;
+    case K::HandEmptied:
+        if (e.seat == mySeat_) view_.endTurnEnabled = false;
+        break;
+    case K::RoundStopped:
+        WriteTheChart();
+        DisableHand();
+        if (Hosting()) view_.dealEnabled = true;
         break;
     case K::OnPile:
         view_.pileCard = e.card;
@@ -70,7 +113,6 @@ void Table::Show(const Event& e) {
     case K::Said:
         if (observer_) observer_->AppendChat(e.text);
         break;
-    case K::Laid:
     case K::DrawAsked:
     case K::TurnEnded:
     case K::Owing:
@@ -231,6 +273,43 @@ void Table::ScrollHand(int row) {
 void Table::ClickCardPic(int picture) {
     if (picture < 1 || picture > 16 || !view_.cardPicEnabled[picture - 1]) return;
     PlayCardFromHand(8 * view_.handRow + picture);
+}
+
+// ---- the local player's controls ------------------------------------------------------
+
+void Table::PlayCardFromHand(int slot) {
+    const auto lay = LayMine(slot);
+    if (!lay) return;
+    if (lay->turn.choosesColor) {
+        view_.cardPicEnabled.fill(false);
+        view_.handScrollEnabled = false;
+        view_.takeCardEnabled = false;
+        view_.endTurnEnabled = false;
+        view_.colorButtonsEnabled = true;
+        Changed();
+        return;
+    }
+    view_.endTurnEnabled = lay->turn.endRunEnabled;
+    Changed();
+    if (lay->turn.endsTurn) EndOfPlay(lay->card);
+}
+
+void Table::ChooseColor(int button) {
+    if (!ColorPending() || button < 0 || button > 3) return;
+    view_.colorButtonsEnabled = false;
+    NameMyColor(static_cast<CardIndex>(58 + button));
+}
+
+void Table::EndRun() {
+    if (!myTurn_ || !view_.endTurnEnabled) return;
+    view_.endTurnEnabled = false;
+    EndOfPlay(gameCard_);
+}
+
+void Table::DrawFromPile() {
+    if (!myTurn_ || ColorPending() || !view_.takeCardEnabled) return;
+    view_.endTurnEnabled = false; // an open run ends with the draw
+    DrawMine();
 }
 
 } // namespace zolu

@@ -78,6 +78,15 @@ void Table::Tell(const Event& e) {
     case K::Opening:
     case K::Opened:
     case K::MyTurn:
+    case K::MyCardTaken:
+    case K::MyHandCompacted:
+    case K::ModeChanged:
+    case K::TurnShown:
+    case K::Counted:
+    case K::Chart:
+    case K::RoundDealt:
+    case K::HandEmptied:
+    case K::RoundStopped:
     case K::OnPile:
     case K::StartCard:
     case K::Finished:

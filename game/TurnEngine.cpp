@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace zolu {
 
@@ -22,10 +23,7 @@ constexpr bool IsEndCode(int code) {
 void Table::SetMyTurn(bool myTurn) {
     myTurn_ = myTurn;
     if (myTurn) turn_ = rules::Turn(gameCard_, cardMode_);
-    view_.yourTurnLit = myTurn;
-    if (!myTurn) view_.colorButtonsEnabled = false;
-    RefreshHand();
-    if (myTurn) Happened({Event::Kind::MyTurn, mySeat_});
+    Happened({.kind = Event::Kind::MyTurn, .seat = mySeat_, .number = myTurn});
 }
 
 void Table::PutOnPile(CardIndex card) {
@@ -34,51 +32,27 @@ void Table::PutOnPile(CardIndex card) {
     CountPlayedCard(card);
 }
 
-void Table::PlayCardFromHand(int slot) {
-    if (!myTurn_ || !Hand::IsSlot(slot)) return;
+std::optional<Table::MyLay> Table::LayMine(int slot) {
+    if (!myTurn_ || !Hand::IsSlot(slot)) return std::nullopt;
     const CardIndex held = myHand_.At(slot);
-    if (turn_.RefuseCard(held) != rules::Refusal::None) return;
+    if (turn_.RefuseCard(held) != rules::Refusal::None) return std::nullopt;
     const CardIndex c = rules::AsLaid(held, gameCard_);
 
     PutOnPile(c);
     myHand_.Take(slot);
-    DrawHandView(view_.handRow);
+    Happened({Event::Kind::MyCardTaken, mySeat_});
     Happened({Event::Kind::Laid, mySeat_, c, slot});
-
-    const rules::LaidOutcome out = turn_.Lay(c);
-    if (out.choosesColor) {
-        view_.cardPicEnabled.fill(false);
-        view_.handScrollEnabled = false;
-        view_.takeCardEnabled = false;
-        view_.endTurnEnabled = false;
-        view_.colorButtonsEnabled = true;
-        Changed();
-        return;
-    }
-    view_.endTurnEnabled = out.endRunEnabled;
-    Changed();
-    if (out.endsTurn) EndOfPlay(c);
+    return MyLay{c, turn_.Lay(c)};
 }
 
-void Table::ChooseColor(int button) {
-    if (!ColorPending() || button < 0 || button > 3) return;
-    view_.colorButtonsEnabled = false;
-    const auto blank = static_cast<CardIndex>(58 + button);
+void Table::NameMyColor(CardIndex blank) {
     turn_.NameColor(blank);
     PutOnPile(blank);
     Happened({Event::Kind::Laid, mySeat_, blank, 0});
     EndOfPlay(blank);
 }
 
-void Table::EndRun() {
-    if (!myTurn_ || !view_.endTurnEnabled) return;
-    view_.endTurnEnabled = false;
-    EndOfPlay(gameCard_);
-}
-
-void Table::DrawFromPile() {
-    if (!myTurn_ || ColorPending() || !view_.takeCardEnabled) return;
-    view_.endTurnEnabled = false; // an open run ends with the draw
+void Table::DrawMine() {
     const bool single = ctt_ == 1;
     if (Hosting()) {
         DrawInto(mySeat_, ctt_);
@@ -141,16 +115,14 @@ void Table::EnterPlusTwoMode(int16_t cardsToTake) {
     cardMode_ = true;
     // A turn not yet begun answers to the count as it now stands.
     if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
-    SetTakeCardCaption();
-    RefreshHand();
+    Happened({Event::Kind::ModeChanged});
 }
 
 void Table::EnterNormalMode() {
     ctt_ = 1;
     cardMode_ = false;
     if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
-    SetTakeCardCaption();
-    RefreshHand();
+    Happened({Event::Kind::ModeChanged});
 }
 
 int16_t Table::NextSeat(int from, int direction) const {
@@ -162,10 +134,7 @@ void Table::ShowTurn(int seat) {
     currentSeat_ = static_cast<int16_t>(seat);
     ++turnSerial_;
     turn_ = rules::Turn(gameCard_, cardMode_);
-    for (int s = 0; s < kSeats; ++s)
-        view_.chart[s].turnArrow = s == seat;
-    view_.yourTurnLit = false;
-    Changed();
+    Happened({Event::Kind::TurnShown, currentSeat_});
 }
 
 void Table::StartTurnOf(int16_t seat) {
@@ -211,7 +180,7 @@ std::string Table::CountsText() {
 void Table::ApplyCounts(const proto::SeatNumbers& counts) {
     for (int s = 0; s < kSeats; ++s)
         seats_[s].CardsLeft = counts[s].value_or(kSeatUnused);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ApplyCounts(std::string_view countsText) {
@@ -222,12 +191,9 @@ void Table::ApplyCounts(std::string_view countsText) {
 void Table::CountPlayedCard(CardIndex card) {
     const int s = currentSeat_;
     if (!IsSeatIndex(s)) return;
-    if (!rules::IsBlank(card) && seats_[s].CardsLeft > 0) {
-        --seats_[s].CardsLeft;
-        view_.chart[s].cardsLeft = std::to_string(seats_[s].CardsLeft);
-    }
-    ColorLabels(s, seatLabelColor_, seat_colors::White);
-    Changed();
+    const bool counted = !rules::IsBlank(card) && seats_[s].CardsLeft > 0;
+    if (counted) --seats_[s].CardsLeft;
+    Happened({.kind = Event::Kind::Counted, .seat = currentSeat_, .number = counted});
 }
 
 void Table::ExchangeHands(int direction) {
@@ -318,7 +284,6 @@ bool Table::PlaySeatCard(int seat, CardIndex card, int slot) {
     }
     PutOnPile(card); // the seat is the current one
     Happened({Event::Kind::Laid, static_cast<int16_t>(seat), card, slot});
-    Changed();
     return true;
 }
 
