@@ -19,16 +19,9 @@ Table::Table(const GameSettings& settings, TableLink& link, TimerSource& timers,
     autoDealTimer_ = timers.MakeTimer();
     botTimer_ = timers.MakeTimer();
     WireTimers();
-    WriteTheChart();
 }
 
 Table::~Table() = default;
-
-void Table::SetObserver(TableObserver* observer) {
-    observer_ = observer;
-    // The chart is kept only while a view is attached; a new one gets it whole.
-    WriteTheChart();
-}
 
 // ---- seats ---------------------------------------------------------------------
 
@@ -47,7 +40,7 @@ std::string Table::GetConName(int index) const {
 void Table::SetConName(std::string_view name, int index) {
     if (auto* s = MutableSeat(index)) {
         s->ConName = name;
-        WriteTheChart();
+        Happened({Event::Kind::Chart});
     }
 }
 
@@ -116,7 +109,7 @@ std::string Table::NamesList() const {
 void Table::ResetSpecs() {
     for (auto& s : seats_)
         s.Spec = false;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetPlaying() {
@@ -124,13 +117,13 @@ void Table::ResetPlaying() {
     StopBotTurn();
     for (auto& s : seats_)
         s.Playing = s.WaitingToPlay = s.FinishedRound = false;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetScore() {
     for (auto& s : seats_)
         s.Score = 0;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetVersions() {
@@ -140,17 +133,7 @@ void Table::ResetVersions() {
 
 void Table::SetMySeat(int seat) {
     if (IsSeatIndex(seat)) mySeat_ = static_cast<int16_t>(seat);
-    Changed();
-}
-
-void Table::SetSeatLabelColor(Rgb color) {
-    seatLabelColor_ = color;
-    WriteTheChart();
-}
-
-void Table::SetMuted(bool muted) {
-    view_.muted = muted;
-    Changed();
+    Happened({Event::Kind::Changed});
 }
 
 // ---- hands -----------------------------------------------------------------------
@@ -186,9 +169,7 @@ void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {
     const int added = myHand_.Append(cards);
     for (int slot = before + 1; slot <= before + added; ++slot)
         if (myHand_.At(slot) == rules::kSuperMerv) Happened({Event::Kind::SuperCard, mySeat_});
-    RangeHandView();
-    DrawHandView(view_.handRow);
-    RefreshHand();
+    Happened({Event::Kind::MyHandGrew, mySeat_});
 }
 
 void Table::ReplaceHand(int seat, std::span<const CardIndex> cards) {
@@ -200,10 +181,7 @@ void Table::ReplaceHand(int seat, std::span<const CardIndex> cards) {
     }
     SetRoundInProgress(true);
     myHand_.Replace(cards);
-    view_.handRow = 0;
-    RangeHandView();
-    DrawHandView(0);
-    RefreshHand();
+    Happened({Event::Kind::MyHandDealt, mySeat_});
 }
 
 // Counting compacts the hand, as the card counts are taken at the end of a turn.
@@ -226,36 +204,23 @@ void Table::ResetTable() {
         seats_[s].FinishedRound = false;
         seats_[s].CardsLeft = kNoHand;
         seats_[s].CardsToGet = settings_.StartCards;
-        view_.chart[s].turnArrow = false;
     }
-    WriteTheChart();
+    Happened({Event::Kind::SeatsCleared});
     if (Hosting())
         for (auto& h : remoteHands_)
             h.Clear();
     myTurn_ = false;
     turn_ = {};
-    view_.yourTurnLit = false;
-    view_.endTurnEnabled = false;
-    view_.takeCardEnabled = false;
-    view_.colorButtonsEnabled = false;
-    view_.cardPicEnabled.fill(false);
     // A bot's plan belongs to the round it was made in.
     StopBotTurn();
     direction_ = 1;
     ctt_ = 1;
-    SetTakeCardCaption();
-    view_.handRow = 0;
-    RangeHandView();
-    WriteTheChart();
+    Happened({Event::Kind::TableCleared});
 }
 
 void Table::SetRoundInProgress(bool inProgress) {
     roundInProgress_ = inProgress;
-    if (Hosting()) {
-        view_.addBotEnabled = !inProgress;
-        view_.winModeChoicesEnabled = !inProgress;
-    }
-    Changed();
+    Happened({Event::Kind::RoundRuns});
 }
 
 void Table::PrepareRound() {
@@ -276,20 +241,14 @@ void Table::MakeSpectator(int seat) {
         // player who timed out or started watching in the middle of the turn.
         SetMyTurn(false);
         myHand_.Clear();
-        view_.handRow = 0;
-        RangeHandView();
-        DrawHandView(0);
-        DisableHand();
-        view_.specShown = false;
-        view_.unSpecShown = true;
-        view_.specEnabled = view_.unSpecEnabled = true;
+        Happened({Event::Kind::Watching, mySeat_});
     } else if (Hosting()) {
         // The seat's own copy empties its hand; the host's copy of it goes too,
         // so those cards can be neither laid nor counted again.
         remoteHands_[seat].Clear();
     }
     if (Hosting() && roundInProgress_ && wasPlaying) SeatLeftRound(seat);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::MakeWaiting(int seat) {
@@ -308,12 +267,8 @@ void Table::MakeWaiting(int seat) {
         s->WaitingToPlay = s->Spec = false;
         s->Playing = true;
     }
-    if (seat == mySeat_) {
-        view_.specShown = true;
-        view_.unSpecShown = false;
-        view_.specEnabled = view_.unSpecEnabled = true;
-    }
-    WriteTheChart();
+    if (seat == mySeat_) Happened({Event::Kind::WaitingToPlay, mySeat_});
+    Happened({Event::Kind::Chart});
 }
 
 void Table::RemovePlayer(int index, int /*error*/) {
@@ -348,7 +303,7 @@ void Table::StopBotTurn() {
 void Table::ClearSeat(int seat) {
     if (!IsSeatIndex(seat)) return;
     ResetSeat(seat);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 // The one reset of a seat's record: nothing of a departed player may stay
@@ -357,7 +312,7 @@ void Table::ResetSeat(int seat) {
     seats_[seat] = SeatRecord{};
     seats_[seat].CardsToGet = settings_.StartCards;
     versions_[seat].clear();
-    view_.chart[seat].turnArrow = false;
+    Happened({Event::Kind::SeatReset, static_cast<int16_t>(seat)});
 }
 
 void Table::ApplyNamesList(std::string_view namesList) {
@@ -369,7 +324,7 @@ void Table::ApplyNamesList(std::string_view namesList) {
         else
             s.ConName = names[i];
     }
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 } // namespace zolu

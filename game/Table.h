@@ -207,43 +207,56 @@ class Table {
     // shows of it (TablePresentation.cpp) is decided there, never in a rule.
     struct Event {
         enum class Kind : uint8_t {
-            Opening,      // the table opens: an empty pile and history
-            Opened,       // the seats are in place: the table is shown
-            MyTurn,       // the local player's turn begins (`number` 1) or is over (0)
-            MyCardTaken,  // a card left the local player's hand
-            MyHandCompacted, // the local player's hand closed its gaps
-            OnPile,       // `card` lies on the pile, laid by `seat`
-            Laid,         // `seat` laid `card` from its `slot`
-            DrawAsked,    // a client's player takes from the pile: `number` cards owed
-            TurnEnded,    // a client's player ended the turn by end code `number`
-            Owing,        // the chain now owes `number` cards
-            ChainOver,    // the chain is paid: one card is taken again
-            ModeChanged,  // the count to take or the chain mode changed
-            TurnShown,    // it is `seat`'s turn
-            Skipped,      // `seat` loses its turn to a Stop
-            Counts,       // the cards left in each hand are `counts`
-            Counted,      // a card `seat` laid came off its count (`number` 1) or not (0)
-            Chart,        // seat records changed
-            TurnTo,       // the turn passes to `seat`
-            HandTo,       // `seat` gets `cards` as its hand in a hand exchange
-            Drawn,        // `seat` took `cards` for `number` owed
-            StartCard,    // the round starts on `card`
-            Dealt,        // `seat` is dealt `cards` on the starting `card`
-            SitsOut,      // `seat` has no part in the round just dealt
-            RoundDealt,   // every hand of the round is dealt
-            HandEmptied,  // `seat` emptied its hand and is to get more (special game mode)
-            Refilled,     // `seat` gets `cards` after emptying its hand (special game mode)
-            Won,          // `seat` is out of the round, a winner
-            Finished,     // `seat` leaves the round's play (told before its record changes)
-            GameOver,     // the round is over
-            RoundStopped, // no turn runs any more
-            RoundEnded,   // the round's end is applied
-            RoundPrepared, // a round is about to be dealt
-            SuperCard,    // the local player's hand got a SuperMerv
-            TimedOut,     // `seat` ran out of time and watches now
-            Emptied,      // a remote seat emptied; `text` is its departure text
-            SeatsChanged, // the seats may have changed
-            Said,         // `text` said at the table by one of the host's own, not to `seat`
+            // seats and the table as a whole
+            Changed,         // something the view shows changed
+            Chart,           // seat records changed
+            SeatReset,       // `seat`'s record is as never used
+            SeatsCleared,    // no seat holds the turn; seat records ready for a round
+            TableCleared,    // no turn, no chain, no hand: the table as before a round
+            RoundRuns,       // a round starts or stops running
+            Watching,        // the local player watches (its hand emptied)
+            WaitingToPlay,   // the local player stops watching
+            TimedOut,        // `seat` ran out of time and watches now
+            Emptied,         // a remote seat emptied; `text` is its departure text
+            SeatsChanged,    // the seats may have changed
+            Said,            // `text` said at the table by one of the host's own, not to `seat`
+            // the local player's hand
+            MyHandGrew,      // it got cards
+            MyHandDealt,     // it was replaced (a deal or an exchange)
+            MyHandCompacted, // it closed its gaps
+            MyCardTaken,     // a card left it
+            SuperCard,       // it got a SuperMerv
+            // a turn
+            MyTurn,          // the local player's turn begins (`number` 1) or is over (0)
+            OnPile,          // `card` lies on the pile, laid by `seat`
+            Counted,         // a card `seat` laid came off its count (`number` 1) or not (0)
+            Laid,            // `seat` laid `card` from its slot `number`
+            DrawAsked,       // a client's player takes from the pile: `number` cards owed
+            TurnEnded,       // a client's player ended the turn by end code `number`
+            Drawn,           // `seat` took `cards` for `number` owed
+            Owing,           // the chain now owes `number` cards
+            ChainOver,       // the chain is paid: one card is taken again
+            ModeChanged,     // the count to take or the chain mode changed
+            Skipped,         // `seat` loses its turn to a Stop
+            HandTo,          // `seat` gets `cards` as its hand in a hand exchange
+            Counts,          // the cards left in each hand are `counts`
+            TurnTo,          // the turn passes to `seat`
+            TurnShown,       // it is `seat`'s turn
+            // rounds
+            Opening,         // the table opens: an empty pile and history
+            Opened,          // the seats are in place: the table is shown
+            RoundPrepared,   // a round is about to be dealt
+            StartCard,       // the round starts on `card`
+            Dealt,           // `seat` is dealt `cards` on the starting `card`
+            SitsOut,         // `seat` has no part in the round just dealt
+            RoundDealt,      // every hand of the round is dealt
+            HandEmptied,     // `seat` emptied its hand and is to get more (special game mode)
+            Refilled,        // `seat` gets `cards` after emptying its hand (special game mode)
+            Won,             // `seat` is out of the round, a winner
+            Finished,        // `seat` leaves the round's play (reported before its record changes)
+            GameOver,        // the round is over
+            RoundStopped,    // no turn runs any more
+            RoundEnded,      // the round's end is applied
         };
         Kind kind;
         int16_t seat = 0;
@@ -253,9 +266,11 @@ class Table {
         const proto::SeatNumbers* counts = nullptr;
         std::string_view text = {};
     };
+    // Peers are told first, then the view shows it. Only three events do
+    // both: a time-out, a departure and a line said at the table.
     void Happened(const Event& e);
-    void Tell(const Event& e); // what the peers are told
-    void Show(const Event& e); // what the view shows
+    void Tell(const Event& e); // what the peers are told (TableTells.cpp)
+    void Show(const Event& e); // what the view shows (TablePresentation.cpp)
 
     bool Hosting() const { return link_.AmIHosting(); }
     Hand* MutableHand(int seat);

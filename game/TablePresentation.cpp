@@ -13,9 +13,79 @@ void Table::PlaySound(std::string_view name) {
     if (observer_) observer_->PlaySound(name);
 }
 
+void Table::SetObserver(TableObserver* observer) {
+    observer_ = observer;
+    // The chart is kept only while a view is attached; a new one gets it whole.
+    WriteTheChart();
+}
+
+void Table::SetSeatLabelColor(Rgb color) {
+    seatLabelColor_ = color;
+    WriteTheChart();
+}
+
+void Table::SetMuted(bool muted) {
+    view_.muted = muted;
+    Changed();
+}
+
 void Table::Show(const Event& e) {
     using K = Event::Kind;
     switch (e.kind) {
+    case K::Changed:
+        Changed();
+        break;
+    case K::MyHandGrew:
+        RangeHandView();
+        DrawHandView(view_.handRow);
+        RefreshHand();
+        break;
+    case K::MyHandDealt:
+        view_.handRow = 0;
+        RangeHandView();
+        DrawHandView(0);
+        RefreshHand();
+        break;
+    case K::SeatsCleared:
+        for (auto& row : view_.chart)
+            row.turnArrow = false;
+        WriteTheChart();
+        break;
+    case K::TableCleared:
+        view_.yourTurnLit = false;
+        view_.endTurnEnabled = false;
+        view_.takeCardEnabled = false;
+        view_.colorButtonsEnabled = false;
+        view_.cardPicEnabled.fill(false);
+        SetTakeCardCaption();
+        view_.handRow = 0;
+        RangeHandView();
+        WriteTheChart();
+        break;
+    case K::RoundRuns:
+        if (Hosting()) {
+            view_.addBotEnabled = !roundInProgress_;
+            view_.winModeChoicesEnabled = !roundInProgress_;
+        }
+        Changed();
+        break;
+    case K::Watching:
+        view_.handRow = 0;
+        RangeHandView();
+        DrawHandView(0);
+        DisableHand();
+        view_.specShown = false;
+        view_.unSpecShown = true;
+        view_.specEnabled = view_.unSpecEnabled = true;
+        break;
+    case K::WaitingToPlay:
+        view_.specShown = true;
+        view_.unSpecShown = false;
+        view_.specEnabled = view_.unSpecEnabled = true;
+        break;
+    case K::SeatReset:
+        view_.chart[e.seat].turnArrow = false;
+        break;
     case K::Opening:
         if (observer_) observer_->HistoryReset();
         view_.pileCard = kCardBack;

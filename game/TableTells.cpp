@@ -75,6 +75,15 @@ void Table::Tell(const Event& e) {
     case K::Said:
         link_.SendToEverybody(proto::WithText(Tag::UGotMail, e.text), e.seat);
         break;
+    case K::Changed:
+    case K::MyHandGrew:
+    case K::MyHandDealt:
+    case K::SeatsCleared:
+    case K::TableCleared:
+    case K::RoundRuns:
+    case K::Watching:
+    case K::WaitingToPlay:
+    case K::SeatReset:
     case K::Opening:
     case K::Opened:
     case K::MyTurn:
