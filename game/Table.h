@@ -206,8 +206,30 @@ class Table {
     // here; what the peers are told of it (TableTells.cpp) and what the view
     // shows of it (TablePresentation.cpp) is decided there, never in a rule.
     struct Event {
+        // Grouped by who hears of them, so that an event goes only where it
+        // is heard: the peers, both, or the view.
         enum class Kind : uint8_t {
-            // seats and the table as a whole
+            // ---- told to the peers only
+            DrawAsked,       // a client's player takes from the pile: `number` cards owed
+            TurnEnded,       // a client's player ended the turn by end code `number`
+            Drawn,           // `seat` took `cards` for `number` owed
+            Owing,           // the chain now owes `number` cards
+            ChainOver,       // the chain is paid: one card is taken again
+            HandTo,          // `seat` gets `cards` as its hand in a hand exchange
+            Counts,          // the cards left in each hand are `counts`
+            TurnTo,          // the turn passes to `seat`
+            Dealt,           // `seat` is dealt `cards` on the starting `card`
+            SitsOut,         // `seat` has no part in the round just dealt
+            Refilled,        // `seat` gets `cards` after emptying its hand (special game mode)
+            Won,             // `seat` is out of the round, a winner
+            GameOver,        // the round is over
+            // ---- told to the peers and shown
+            Laid,            // `seat` laid `card` from its slot `number`
+            Skipped,         // `seat` loses its turn to a Stop
+            TimedOut,        // `seat` ran out of time and watches now
+            Emptied,         // a remote seat emptied; `text` is its departure text
+            Said,            // `text` said at the table by one of the host's own, not to `seat`
+            // ---- shown only
             Changed,         // something the view shows changed
             Chart,           // seat records changed
             SeatReset,       // `seat`'s record is as never used
@@ -216,48 +238,29 @@ class Table {
             RoundRuns,       // a round starts or stops running
             Watching,        // the local player watches (its hand emptied)
             WaitingToPlay,   // the local player stops watching
-            TimedOut,        // `seat` ran out of time and watches now
-            Emptied,         // a remote seat emptied; `text` is its departure text
             SeatsChanged,    // the seats may have changed
-            Said,            // `text` said at the table by one of the host's own, not to `seat`
-            // the local player's hand
-            MyHandGrew,      // it got cards
+            MyHandGrew,      // the local player's hand got cards
             MyHandDealt,     // it was replaced (a deal or an exchange)
             MyHandCompacted, // it closed its gaps
             MyCardTaken,     // a card left it
             SuperCard,       // it got a SuperMerv
-            // a turn
             MyTurn,          // the local player's turn begins (`number` 1) or is over (0)
             OnPile,          // `card` lies on the pile, laid by `seat`
             Counted,         // a card `seat` laid came off its count (`number` 1) or not (0)
-            Laid,            // `seat` laid `card` from its slot `number`
-            DrawAsked,       // a client's player takes from the pile: `number` cards owed
-            TurnEnded,       // a client's player ended the turn by end code `number`
-            Drawn,           // `seat` took `cards` for `number` owed
-            Owing,           // the chain now owes `number` cards
-            ChainOver,       // the chain is paid: one card is taken again
             ModeChanged,     // the count to take or the chain mode changed
-            Skipped,         // `seat` loses its turn to a Stop
-            HandTo,          // `seat` gets `cards` as its hand in a hand exchange
-            Counts,          // the cards left in each hand are `counts`
-            TurnTo,          // the turn passes to `seat`
             TurnShown,       // it is `seat`'s turn
-            // rounds
             Opening,         // the table opens: an empty pile and history
             Opened,          // the seats are in place: the table is shown
             RoundPrepared,   // a round is about to be dealt
             StartCard,       // the round starts on `card`
-            Dealt,           // `seat` is dealt `cards` on the starting `card`
-            SitsOut,         // `seat` has no part in the round just dealt
             RoundDealt,      // every hand of the round is dealt
             HandEmptied,     // `seat` emptied its hand and is to get more (special game mode)
-            Refilled,        // `seat` gets `cards` after emptying its hand (special game mode)
-            Won,             // `seat` is out of the round, a winner
             Finished,        // `seat` leaves the round's play (reported before its record changes)
-            GameOver,        // the round is over
             RoundStopped,    // no turn runs any more
             RoundEnded,      // the round's end is applied
         };
+        static constexpr Kind kFirstShown = Kind::Laid;
+        static constexpr Kind kFirstUntold = Kind::Changed;
         Kind kind;
         int16_t seat = 0;
         CardIndex card = kCardBack;
@@ -266,9 +269,11 @@ class Table {
         const proto::SeatNumbers* counts = nullptr;
         std::string_view text = {};
     };
-    // Peers are told first, then the view shows it. Only three events do
-    // both: a time-out, a departure and a line said at the table.
-    void Happened(const Event& e);
+    // Peers are told first, then the view shows it.
+    void Happened(const Event& e) {
+        if (e.kind < Event::kFirstUntold) Tell(e);
+        if (e.kind >= Event::kFirstShown) Show(e);
+    }
     void Tell(const Event& e); // what the peers are told (TableTells.cpp)
     void Show(const Event& e); // what the view shows (TablePresentation.cpp)
 

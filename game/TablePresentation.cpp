@@ -183,20 +183,8 @@ void Table::Show(const Event& e) {
     case K::Said:
         if (observer_) observer_->AppendChat(e.text);
         break;
-    case K::DrawAsked:
-    case K::TurnEnded:
-    case K::Owing:
-    case K::ChainOver:
-    case K::Counts:
-    case K::TurnTo:
-    case K::HandTo:
-    case K::Drawn:
-    case K::Dealt:
-    case K::SitsOut:
-    case K::Refilled:
-    case K::Won:
-    case K::GameOver:
-        break; // shown through the table's state when it changes
+    default:
+        break; // told only
     }
 }
 

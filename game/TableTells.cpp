@@ -9,11 +9,6 @@ namespace zolu {
 
 using proto::Tag;
 
-void Table::Happened(const Event& e) {
-    Tell(e);
-    Show(e);
-}
-
 void Table::Tell(const Event& e) {
     using K = Event::Kind;
     switch (e.kind) {
@@ -75,35 +70,8 @@ void Table::Tell(const Event& e) {
     case K::Said:
         link_.SendToEverybody(proto::WithText(Tag::UGotMail, e.text), e.seat);
         break;
-    case K::Changed:
-    case K::MyHandGrew:
-    case K::MyHandDealt:
-    case K::SeatsCleared:
-    case K::TableCleared:
-    case K::RoundRuns:
-    case K::Watching:
-    case K::WaitingToPlay:
-    case K::SeatReset:
-    case K::Opening:
-    case K::Opened:
-    case K::MyTurn:
-    case K::MyCardTaken:
-    case K::MyHandCompacted:
-    case K::ModeChanged:
-    case K::TurnShown:
-    case K::Counted:
-    case K::Chart:
-    case K::RoundDealt:
-    case K::HandEmptied:
-    case K::RoundStopped:
-    case K::OnPile:
-    case K::StartCard:
-    case K::Finished:
-    case K::RoundEnded:
-    case K::RoundPrepared:
-    case K::SuperCard:
-    case K::SeatsChanged:
-        break; // nothing a peer must hear
+    default:
+        break; // shown only
     }
 }
 
