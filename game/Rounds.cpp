@@ -9,7 +9,6 @@
 
 namespace zolu {
 
-
 void Table::StartGame() {
     ResetTable();
     nextStarter_ = -1;

@@ -1,10 +1,11 @@
 // The table's state: seats, hands and the operations that move seats as a whole.
+// What changed is reported as table events (Table::Happened); nothing here
+// sends or shows anything itself.
 #include "game/Table.h"
 
 #include "game/protocol/Messages.h"
 
 namespace zolu {
-
 
 namespace {
 const SeatRecord kNobody{};
