@@ -297,6 +297,7 @@ class Table {
     void ColorLabels(int seat, Rgb back, Rgb text);
     void RangeHandView();
     void DrawHandView(int row);
+    void ShowHandFromTop();
     void RefreshHand();
     void SetTakeCardCaption();
     void DisableHand();

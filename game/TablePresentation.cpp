@@ -41,9 +41,7 @@ void Table::Show(const Event& e) {
         RefreshHand();
         break;
     case K::MyHandDealt:
-        view_.handRow = 0;
-        RangeHandView();
-        DrawHandView(0);
+        ShowHandFromTop();
         RefreshHand();
         break;
     case K::SeatsCleared:
@@ -70,9 +68,7 @@ void Table::Show(const Event& e) {
         Changed();
         break;
     case K::Watching:
-        view_.handRow = 0;
-        RangeHandView();
-        DrawHandView(0);
+        ShowHandFromTop();
         DisableHand();
         view_.specShown = false;
         view_.unSpecShown = true;
@@ -206,9 +202,7 @@ void Table::ShowOpenedTable() {
     }
     if (observer_) observer_->ClearChat();
     WriteTheChart();
-    view_.handRow = 0;
-    RangeHandView();
-    DrawHandView(0);
+    ShowHandFromTop();
     if (observer_) observer_->ShowTable();
     PlaySound("GameStarts");
     if (observer_) observer_->StartMusic();
@@ -290,6 +284,13 @@ void Table::RangeHandView() {
         view_.handRowMax = 1;
         view_.handScrollEnabled = false;
     }
+}
+
+// A new or emptied hand is shown from its first row.
+void Table::ShowHandFromTop() {
+    view_.handRow = 0;
+    RangeHandView();
+    DrawHandView(0);
 }
 
 void Table::DrawHandView(int row) {
