@@ -2,15 +2,12 @@
 // the refills of the special game mode, and the scores.
 #include "game/Table.h"
 
-#include "game/protocol/Messages.h"
 #include "game/protocol/Names.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace zolu {
-
-using proto::Tag;
 
 void Table::StartGame() {
     ResetTable();
@@ -19,12 +16,8 @@ void Table::StartGame() {
         s.CardsLeft = kNoHand;
         s.FinishedRound = false;
     }
-    if (observer_) observer_->HistoryReset();
     gameCard_ = kCardBack;
-    view_.pileCard = kCardBack;
-    view_.muted = false;
-    view_.specShown = true;
-    view_.unSpecShown = false;
+    Happened({Event::Kind::Opening});
 
     if (Hosting()) {
         for (auto& s : seats_)
@@ -34,36 +27,16 @@ void Table::StartGame() {
         // The host's own name obeys the same rules as every joining player's.
         seats_[0].ConName = proto::CleanName(playerName_);
         seats_[0].Playing = true;
-        view_.dealEnabled = true;
-        view_.serverInfoShown = false;
-        view_.optionsShown = true;
-        view_.kickEnabled = view_.kickMenuEnabled = view_.addBotEnabled = true;
-        if (observer_) observer_->RefillKickList();
-        view_.winModeChoicesEnabled = view_.gameModeChoicesEnabled = false;
         if (settings_.AutoDeal != 0) {
             autoDealTimer_->SetInterval(static_cast<int32_t>(settings_.AutoDeal) * 1000);
             autoDealTimer_->Start();
         } else {
             autoDealTimer_->Stop();
         }
-    } else {
-        view_.dealEnabled = false;
-        view_.serverInfoShown = true;
-        view_.optionsShown = false;
-        view_.kickMenuEnabled = view_.addBotEnabled = false;
     }
-
-    if (observer_) observer_->ClearChat();
-    WriteTheChart();
-    view_.handRow = 0;
-    RangeHandView();
-    DrawHandView(0);
-    if (observer_) observer_->ShowTable();
     timeOutTimer_->Stop();
     if (settings_.TimeOut != 0) timeOutTimer_->SetInterval(static_cast<int32_t>(settings_.TimeOut) * 1000);
-    PlaySound("GameStarts");
-    if (observer_) observer_->StartMusic();
-    Changed();
+    Happened({Event::Kind::Opened});
 }
 
 bool Table::Deal() {
@@ -76,7 +49,7 @@ bool Table::Deal() {
         }
     const int n = NumberOfPlayingPlayers();
     if (n < 2) {
-        WriteTheChart();
+        Happened({Event::Kind::Chart});
         return false;
     }
     autoDealTimer_->Stop();
@@ -89,8 +62,7 @@ bool Table::Deal() {
     // watches and so gets no deal of its own.
     if (!seats_[mySeat_].Playing) {
         gameCard_ = start;
-        view_.pileCard = start;
-        if (observer_) observer_->HistoryStart(start, "Starting Card");
+        Happened({Event::Kind::StartCard, mySeat_, start});
     }
 
     int16_t s = NextSeat(0, 1);
@@ -98,7 +70,7 @@ bool Table::Deal() {
         const auto hand = DrawCards(settings_.StartCards);
         if (s != mySeat_) {
             ReplaceHand(s, hand);
-            link_.SendData(proto::CardDeal(start, hand), s);
+            Happened({.kind = Event::Kind::Dealt, .seat = s, .card = start, .cards = hand});
         } else {
             ReceiveDeal(proto::MakeDealText(start, hand));
         }
@@ -106,19 +78,18 @@ bool Table::Deal() {
     }
 
     auto counts = CountsNumbers();
-    link_.SendToEverybody(proto::CardLeft(counts));
+    Happened({.kind = Event::Kind::Counts, .counts = &counts});
     ApplyCounts(counts);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     StartFirstTurn();
     if (settings_.TimeOut > 0) RestartTimeOut();
 
     counts = CountsNumbers();
     ApplyCounts(counts);
     for (int seat = 1; seat < kSeats; ++seat)
-        if (!seats_[seat].Playing) link_.SendData(proto::Bare(Tag::NewGame), static_cast<int16_t>(seat));
-    link_.SendToEverybody(proto::CardLeft(counts));
-    view_.dealEnabled = false;
-    Changed();
+        if (!seats_[seat].Playing) Happened({Event::Kind::SitsOut, static_cast<int16_t>(seat)});
+    Happened({.kind = Event::Kind::Counts, .counts = &counts});
+    Happened({Event::Kind::RoundDealt});
     return true;
 }
 
@@ -126,8 +97,7 @@ void Table::ReceiveDeal(std::string_view dealText) {
     const auto deal = proto::ReadDealText(dealText);
     if (!deal) return;
     gameCard_ = deal->start;
-    if (observer_) observer_->HistoryStart(deal->start, "Starting Card");
-    view_.pileCard = deal->start;
+    Happened({Event::Kind::StartCard, mySeat_, deal->start});
     ReplaceHand(mySeat_, deal->hand);
 }
 
@@ -138,7 +108,7 @@ void Table::StartFirstTurn() {
             nextStarter_ = static_cast<int16_t>(random_.Uniform(0, kSeats - 1));
         while (!seats_[nextStarter_].Playing);
     }
-    link_.SendToEverybody(proto::WithSeat(Tag::YourTurn, nextStarter_));
+    Happened({Event::Kind::TurnTo, nextStarter_});
     ShowTurn(nextStarter_);
     StartTurnOf(nextStarter_);
 }
@@ -156,23 +126,19 @@ bool Table::CheckRoundEnd() {
         SeatRecord& rec = seats_[c];
         --rec.CardsToGet;
         if (rec.CardsToGet > 0) {
-            if (c == mySeat_) {
-                view_.endTurnEnabled = false;
-                DrawInto(c, rec.CardsToGet);
-            } else {
-                const auto cards = DrawInto(c, rec.CardsToGet);
-                link_.SendData(proto::WithCards(Tag::AddCards, cards), static_cast<int16_t>(c));
-            }
+            Happened({Event::Kind::HandEmptied, static_cast<int16_t>(c)});
+            const auto cards = DrawInto(c, rec.CardsToGet);
+            Happened({.kind = Event::Kind::Refilled, .seat = static_cast<int16_t>(c), .cards = cards});
             return false;
         }
     }
 
-    link_.SendToEverybody(proto::WithSeat(Tag::PlayrWon, static_cast<int16_t>(c)));
+    Happened({Event::Kind::Won, static_cast<int16_t>(c)});
     FinishSeat(c);
     const int m = NumberOfPlayingPlayers();
     if (settings_.WinMode == 0 || m <= 1) {
         nextStarter_ = static_cast<int16_t>(c);
-        link_.SendToEverybody(proto::Bare(Tag::GameOver));
+        Happened({Event::Kind::GameOver});
         RoundOver();
         if (!GetBot(c) && options_.EnableTaunts && bots_) bots_->LosingTaunt();
         return true;
@@ -183,16 +149,13 @@ bool Table::CheckRoundEnd() {
 void Table::FinishSeat(int seat) {
     SeatRecord* s = MutableSeat(seat);
     if (!s) return;
-    if (seat == mySeat_)
-        PlaySound("Victory");
-    else if (seats_[mySeat_].Playing)
-        PlaySound("Defeat");
+    Happened({Event::Kind::Finished, static_cast<int16_t>(seat)});
     s->Playing = false;
     s->WaitingToPlay = true;
     s->FinishedRound = true;
     s->CardsLeft = kFinished;
     if (s->Score < std::numeric_limits<int16_t>::max()) ++s->Score;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     if (options_.EnableTaunts && GetBot(seat) && bots_) bots_->WinningTaunt(static_cast<int16_t>(seat));
 }
 
@@ -206,12 +169,9 @@ void Table::StopTheTurn() {
 
 void Table::RoundOver() {
     StopTheTurn();
-    WriteTheChart();
-    DisableHand();
-    if (Hosting()) view_.dealEnabled = true;
+    Happened({Event::Kind::RoundStopped});
     SetRoundInProgress(false);
-    if (observer_) observer_->RefillKickList();
-    if (observer_) observer_->HistoryStart(200, "Game Over");
+    Happened({Event::Kind::RoundEnded});
     for (auto& s : seats_) {
         s.FinishedRound = false;
         if (s.WaitingToPlay) {
@@ -219,7 +179,7 @@ void Table::RoundOver() {
             s.WaitingToPlay = s.Spec = false;
         }
     }
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
     timeOutTimer_->Stop();
     if (settings_.AutoDeal > 0 && Hosting()) {
         autoDealTimer_->SetInterval(static_cast<int32_t>(settings_.AutoDeal) * 1000);

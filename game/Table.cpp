@@ -1,11 +1,11 @@
 // The table's state: seats, hands and the operations that move seats as a whole.
+// What changed is reported as table events (Table::Happened); nothing here
+// sends or shows anything itself.
 #include "game/Table.h"
 
 #include "game/protocol/Messages.h"
 
 namespace zolu {
-
-using proto::Tag;
 
 namespace {
 const SeatRecord kNobody{};
@@ -20,16 +20,9 @@ Table::Table(const GameSettings& settings, TableLink& link, TimerSource& timers,
     autoDealTimer_ = timers.MakeTimer();
     botTimer_ = timers.MakeTimer();
     WireTimers();
-    WriteTheChart();
 }
 
 Table::~Table() = default;
-
-void Table::SetObserver(TableObserver* observer) {
-    observer_ = observer;
-    // The chart is kept only while a view is attached; a new one gets it whole.
-    WriteTheChart();
-}
 
 // ---- seats ---------------------------------------------------------------------
 
@@ -48,7 +41,7 @@ std::string Table::GetConName(int index) const {
 void Table::SetConName(std::string_view name, int index) {
     if (auto* s = MutableSeat(index)) {
         s->ConName = name;
-        WriteTheChart();
+        Happened({Event::Kind::Chart});
     }
 }
 
@@ -117,7 +110,7 @@ std::string Table::NamesList() const {
 void Table::ResetSpecs() {
     for (auto& s : seats_)
         s.Spec = false;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetPlaying() {
@@ -125,13 +118,13 @@ void Table::ResetPlaying() {
     StopBotTurn();
     for (auto& s : seats_)
         s.Playing = s.WaitingToPlay = s.FinishedRound = false;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetScore() {
     for (auto& s : seats_)
         s.Score = 0;
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ResetVersions() {
@@ -141,17 +134,7 @@ void Table::ResetVersions() {
 
 void Table::SetMySeat(int seat) {
     if (IsSeatIndex(seat)) mySeat_ = static_cast<int16_t>(seat);
-    Changed();
-}
-
-void Table::SetSeatLabelColor(Rgb color) {
-    seatLabelColor_ = color;
-    WriteTheChart();
-}
-
-void Table::SetMuted(bool muted) {
-    view_.muted = muted;
-    Changed();
+    Happened({Event::Kind::Changed});
 }
 
 // ---- hands -----------------------------------------------------------------------
@@ -172,8 +155,7 @@ CardIndex Table::GetRemoteCard(int index, int cardNum) const {
 
 void Table::CompactMyHand() {
     myHand_.Compact();
-    RangeHandView();
-    DrawHandView(view_.handRow);
+    Happened({Event::Kind::MyHandCompacted, mySeat_});
 }
 
 void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {
@@ -187,10 +169,8 @@ void Table::AppendToHand(int seat, std::span<const CardIndex> cards) {
     const int before = myHand_.HighestOccupied();
     const int added = myHand_.Append(cards);
     for (int slot = before + 1; slot <= before + added; ++slot)
-        if (myHand_.At(slot) == rules::kSuperMerv) PlaySound("SuperZOLU");
-    RangeHandView();
-    DrawHandView(view_.handRow);
-    RefreshHand();
+        if (myHand_.At(slot) == rules::kSuperMerv) Happened({Event::Kind::SuperCard, mySeat_});
+    Happened({Event::Kind::MyHandGrew, mySeat_});
 }
 
 void Table::ReplaceHand(int seat, std::span<const CardIndex> cards) {
@@ -202,10 +182,7 @@ void Table::ReplaceHand(int seat, std::span<const CardIndex> cards) {
     }
     SetRoundInProgress(true);
     myHand_.Replace(cards);
-    view_.handRow = 0;
-    RangeHandView();
-    DrawHandView(0);
-    RefreshHand();
+    Happened({Event::Kind::MyHandDealt, mySeat_});
 }
 
 // Counting compacts the hand, as the card counts are taken at the end of a turn.
@@ -228,42 +205,29 @@ void Table::ResetTable() {
         seats_[s].FinishedRound = false;
         seats_[s].CardsLeft = kNoHand;
         seats_[s].CardsToGet = settings_.StartCards;
-        view_.chart[s].turnArrow = false;
     }
-    WriteTheChart();
+    Happened({Event::Kind::SeatsCleared});
     if (Hosting())
         for (auto& h : remoteHands_)
             h.Clear();
     myTurn_ = false;
     turn_ = {};
-    view_.yourTurnLit = false;
-    view_.endTurnEnabled = false;
-    view_.takeCardEnabled = false;
-    view_.colorButtonsEnabled = false;
-    view_.cardPicEnabled.fill(false);
     // A bot's plan belongs to the round it was made in.
     StopBotTurn();
     direction_ = 1;
     ctt_ = 1;
-    SetTakeCardCaption();
-    view_.handRow = 0;
-    RangeHandView();
-    WriteTheChart();
+    Happened({Event::Kind::TableCleared});
 }
 
 void Table::SetRoundInProgress(bool inProgress) {
     roundInProgress_ = inProgress;
-    if (Hosting()) {
-        view_.addBotEnabled = !inProgress;
-        view_.winModeChoicesEnabled = !inProgress;
-    }
-    Changed();
+    Happened({Event::Kind::RoundRuns});
 }
 
 void Table::PrepareRound() {
     ResetTable();
     SetRoundInProgress(true);
-    if (observer_) observer_->RefillKickList();
+    Happened({Event::Kind::RoundPrepared});
 }
 
 void Table::MakeSpectator(int seat) {
@@ -278,20 +242,14 @@ void Table::MakeSpectator(int seat) {
         // player who timed out or started watching in the middle of the turn.
         SetMyTurn(false);
         myHand_.Clear();
-        view_.handRow = 0;
-        RangeHandView();
-        DrawHandView(0);
-        DisableHand();
-        view_.specShown = false;
-        view_.unSpecShown = true;
-        view_.specEnabled = view_.unSpecEnabled = true;
+        Happened({Event::Kind::Watching, mySeat_});
     } else if (Hosting()) {
         // The seat's own copy empties its hand; the host's copy of it goes too,
         // so those cards can be neither laid nor counted again.
         remoteHands_[seat].Clear();
     }
     if (Hosting() && roundInProgress_ && wasPlaying) SeatLeftRound(seat);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::MakeWaiting(int seat) {
@@ -310,12 +268,8 @@ void Table::MakeWaiting(int seat) {
         s->WaitingToPlay = s->Spec = false;
         s->Playing = true;
     }
-    if (seat == mySeat_) {
-        view_.specShown = true;
-        view_.unSpecShown = false;
-        view_.specEnabled = view_.unSpecEnabled = true;
-    }
-    WriteTheChart();
+    if (seat == mySeat_) Happened({Event::Kind::WaitingToPlay, mySeat_});
+    Happened({Event::Kind::Chart});
 }
 
 void Table::RemovePlayer(int index, int /*error*/) {
@@ -332,17 +286,14 @@ void Table::RemovePlayer(int index, int /*error*/) {
         remoteHands_[index].Clear();
         if (roundInProgress_ && wasPlaying) SeatLeftRound(index);
         const std::string departure = proto::DepartureText(wasBot, name);
-        ShowDeparture(departure);
-        link_.SendToEverybody(proto::WithText(Tag::UserDisc, departure));
-        if (observer_) observer_->RefillKickList();
+        Happened({.kind = Event::Kind::Emptied, .seat = static_cast<int16_t>(index), .text = departure});
     }
-    if (options_.PublishOnline && observer_) observer_->UpdateOnlineGame();
+    Happened({Event::Kind::SeatsChanged});
 }
 
 void Table::SayAtTable(std::string_view line, int16_t except) {
     if (!Hosting()) return;
-    if (observer_) observer_->AppendChat(line);
-    link_.SendToEverybody(proto::WithText(Tag::UGotMail, line), except);
+    Happened({.kind = Event::Kind::Said, .seat = except, .text = line});
 }
 
 void Table::StopBotTurn() {
@@ -353,7 +304,7 @@ void Table::StopBotTurn() {
 void Table::ClearSeat(int seat) {
     if (!IsSeatIndex(seat)) return;
     ResetSeat(seat);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 // The one reset of a seat's record: nothing of a departed player may stay
@@ -362,15 +313,7 @@ void Table::ResetSeat(int seat) {
     seats_[seat] = SeatRecord{};
     seats_[seat].CardsToGet = settings_.StartCards;
     versions_[seat].clear();
-    view_.chart[seat].turnArrow = false;
-}
-
-void Table::ShowDeparture(std::string_view departureText) {
-    if (departureText.empty()) return;
-    std::string line(departureText.substr(1));
-    line += departureText.front() != '0' ? " has been removed." : " has disconnected.";
-    PlaySound("Disconnected");
-    if (observer_) observer_->AppendChat(line);
+    Happened({Event::Kind::SeatReset, static_cast<int16_t>(seat)});
 }
 
 void Table::ApplyNamesList(std::string_view namesList) {
@@ -382,7 +325,7 @@ void Table::ApplyNamesList(std::string_view namesList) {
         else
             s.ConName = names[i];
     }
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 } // namespace zolu

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -200,6 +201,82 @@ class Table {
     void WriteTheChart();
 
   private:
+    // What the table's rules did, as far as anybody outside the table must
+    // learn of it. The rules change the table's state and report each step
+    // here; what the peers are told of it (TableTells.cpp) and what the view
+    // shows of it (TablePresentation.cpp) is decided there, never in a rule.
+    struct Event {
+        // Grouped by who hears of them, so that an event goes only where it
+        // is heard: the peers, both, or the view.
+        enum class Kind : uint8_t {
+            // ---- told to the peers only
+            DrawAsked,       // a client's player takes from the pile: `number` cards owed
+            TurnEnded,       // a client's player ended the turn by end code `number`
+            Drawn,           // `seat` took `cards` for `number` owed
+            Owing,           // the chain now owes `number` cards
+            ChainOver,       // the chain is paid: one card is taken again
+            HandTo,          // `seat` gets `cards` as its hand in a hand exchange
+            Counts,          // the cards left in each hand are `counts`
+            TurnTo,          // the turn passes to `seat`
+            Dealt,           // `seat` is dealt `cards` on the starting `card`
+            SitsOut,         // `seat` has no part in the round just dealt
+            Refilled,        // `seat` gets `cards` after emptying its hand (special game mode)
+            Won,             // `seat` is out of the round, a winner
+            GameOver,        // the round is over
+            // ---- told to the peers and shown
+            Laid,            // `seat` laid `card` from its slot `number`
+            Skipped,         // `seat` loses its turn to a Stop
+            TimedOut,        // `seat` ran out of time and watches now
+            Emptied,         // a remote seat emptied; `text` is its departure text
+            Said,            // `text` said at the table by one of the host's own, not to `seat`
+            // ---- shown only
+            Changed,         // something the view shows changed
+            Chart,           // seat records changed
+            SeatReset,       // `seat`'s record is as never used
+            SeatsCleared,    // no seat holds the turn; seat records ready for a round
+            TableCleared,    // no turn, no chain, no hand: the table as before a round
+            RoundRuns,       // a round starts or stops running
+            Watching,        // the local player watches (its hand emptied)
+            WaitingToPlay,   // the local player stops watching
+            SeatsChanged,    // the seats may have changed
+            MyHandGrew,      // the local player's hand got cards
+            MyHandDealt,     // it was replaced (a deal or an exchange)
+            MyHandCompacted, // it closed its gaps
+            MyCardTaken,     // a card left it
+            SuperCard,       // it got a SuperMerv
+            MyTurn,          // the local player's turn begins (`number` 1) or is over (0)
+            OnPile,          // `card` lies on the pile, laid by `seat`
+            Counted,         // a card `seat` laid came off its count (`number` 1) or not (0)
+            ModeChanged,     // the count to take or the chain mode changed
+            TurnShown,       // it is `seat`'s turn
+            Opening,         // the table opens: an empty pile and history
+            Opened,          // the seats are in place: the table is shown
+            RoundPrepared,   // a round is about to be dealt
+            StartCard,       // the round starts on `card`
+            RoundDealt,      // every hand of the round is dealt
+            HandEmptied,     // `seat` emptied its hand and is to get more (special game mode)
+            Finished,        // `seat` leaves the round's play (reported before its record changes)
+            RoundStopped,    // no turn runs any more
+            RoundEnded,      // the round's end is applied
+        };
+        static constexpr Kind kFirstShown = Kind::Laid;
+        static constexpr Kind kFirstUntold = Kind::Changed;
+        Kind kind;
+        int16_t seat = 0;
+        CardIndex card = kCardBack;
+        int number = 0;
+        std::span<const CardIndex> cards = {};
+        const proto::SeatNumbers* counts = nullptr;
+        std::string_view text = {};
+    };
+    // Peers are told first, then the view shows it.
+    void Happened(const Event& e) {
+        if (e.kind < Event::kFirstUntold) Tell(e);
+        if (e.kind >= Event::kFirstShown) Show(e);
+    }
+    void Tell(const Event& e); // what the peers are told (TableTells.cpp)
+    void Show(const Event& e); // what the view shows (TablePresentation.cpp)
+
     bool Hosting() const { return link_.AmIHosting(); }
     Hand* MutableHand(int seat);
     SeatRecord* MutableSeat(int seat);
@@ -216,9 +293,11 @@ class Table {
     // presentation
     void Changed();
     void PlaySound(std::string_view name);
+    void ShowOpenedTable();
     void ColorLabels(int seat, Rgb back, Rgb text);
     void RangeHandView();
     void DrawHandView(int row);
+    void ShowHandFromTop();
     void RefreshHand();
     void SetTakeCardCaption();
     void DisableHand();
@@ -227,15 +306,22 @@ class Table {
 
     void WireTimers();
     void RestartTimeOut();
-    void ReportPlay(CardIndex card, int slot);
-    // The seat a Stop skipped hears of it: a peer by "[STOPHOMO]", the local
-    // player by the sound.
-    void TellSkipped(int16_t seat);
     void StartTurnOf(int16_t seat);
     void OnTimeOut();
     void OnAutoDeal();
     void StopTheTurn();
     void StopBotTurn();
+
+    // The local player's steps as the rules take them; the controls
+    // (PlayCardFromHand, ChooseColor, DrawFromPile) check that they are on.
+    // Refused (nothing) unless the turn takes the card in `slot`.
+    struct MyLay {
+        CardIndex card;           // as laid (a multi-coloured card in the pile's colour)
+        rules::LaidOutcome turn;  // what the turn makes of it
+    };
+    std::optional<MyLay> LayMine(int slot);
+    void NameMyColor(CardIndex blank);
+    void DrawMine();
 
     const GameSettings& settings_;
     TableLink& link_;

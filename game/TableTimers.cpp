@@ -2,11 +2,7 @@
 // kick delay are the table's too, but their ticks belong to the bots and kicks.
 #include "game/Table.h"
 
-#include "game/protocol/Messages.h"
-
 namespace zolu {
-
-using proto::Tag;
 
 void Table::WireTimers() {
     timeOutTimer_->SetHandler([this] { OnTimeOut(); });
@@ -25,9 +21,7 @@ void Table::OnTimeOut() {
     timeOutTimer_->Stop();
     const int16_t s = currentSeat_;
     if (!Hosting() || !roundInProgress_ || !Seat(s).Playing) return;
-    if (s > 0) link_.SendData(proto::TimeOutNotice(), s);
-    link_.SendToEverybody(proto::WithSeat(Tag::SpecUser, s));
-    if (s == 0) PlaySound("TimedOut");
+    Happened({Event::Kind::TimedOut, s});
     MakeSpectator(s);
 }
 

@@ -1,17 +1,16 @@
 // The rules of a turn: the local player's half on every copy and the host's
-// half that ends each player's action and passes the turn.
+// half that ends each player's action and passes the turn. They change the
+// table's state and report what happened (Table::Happened); they never send
+// or show anything themselves.
 #include "game/Table.h"
 
 #include "cards/CardCatalogue.h"
-#include "game/protocol/Messages.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace zolu {
-
-using proto::Tag;
-namespace ct = card_text;
 
 namespace {
 constexpr bool IsEndCode(int code) {
@@ -24,78 +23,43 @@ constexpr bool IsEndCode(int code) {
 void Table::SetMyTurn(bool myTurn) {
     myTurn_ = myTurn;
     if (myTurn) turn_ = rules::Turn(gameCard_, cardMode_);
-    view_.yourTurnLit = myTurn;
-    if (!myTurn) view_.colorButtonsEnabled = false;
-    RefreshHand();
-    if (myTurn) PlaySound(ctt_ < 2 ? "You're Up" : "PlusTwo");
+    Happened({.kind = Event::Kind::MyTurn, .seat = mySeat_, .number = myTurn});
 }
 
 void Table::PutOnPile(CardIndex card) {
     gameCard_ = card;
-    view_.pileCard = card;
-    if (observer_) observer_->HistoryCard(card, Seat(currentSeat_).ConName);
+    Happened({Event::Kind::OnPile, currentSeat_, card});
     CountPlayedCard(card);
 }
 
-void Table::ReportPlay(CardIndex card, int slot) {
-    if (Hosting())
-        link_.SendToEverybody(proto::GotCardRelay(card));
-    else
-        link_.SendData(proto::GotCardToHost(card, static_cast<int16_t>(slot)), 0);
-}
-
-void Table::PlayCardFromHand(int slot) {
-    if (!myTurn_ || !Hand::IsSlot(slot)) return;
+std::optional<Table::MyLay> Table::LayMine(int slot) {
+    if (!myTurn_ || !Hand::IsSlot(slot)) return std::nullopt;
     const CardIndex held = myHand_.At(slot);
-    if (turn_.RefuseCard(held) != rules::Refusal::None) return;
+    if (turn_.RefuseCard(held) != rules::Refusal::None) return std::nullopt;
     const CardIndex c = rules::AsLaid(held, gameCard_);
 
     PutOnPile(c);
     myHand_.Take(slot);
-    DrawHandView(view_.handRow);
-    ReportPlay(c, slot);
-
-    const rules::LaidOutcome out = turn_.Lay(c);
-    if (out.choosesColor) {
-        view_.cardPicEnabled.fill(false);
-        view_.handScrollEnabled = false;
-        view_.takeCardEnabled = false;
-        view_.endTurnEnabled = false;
-        view_.colorButtonsEnabled = true;
-        Changed();
-        return;
-    }
-    view_.endTurnEnabled = out.endRunEnabled;
-    Changed();
-    if (out.endsTurn) EndOfPlay(c);
+    Happened({Event::Kind::MyCardTaken, mySeat_});
+    Happened({Event::Kind::Laid, mySeat_, c, slot});
+    return MyLay{c, turn_.Lay(c)};
 }
 
-void Table::ChooseColor(int button) {
-    if (!ColorPending() || button < 0 || button > 3) return;
-    view_.colorButtonsEnabled = false;
-    const auto blank = static_cast<CardIndex>(58 + button);
+void Table::NameMyColor(CardIndex blank) {
     turn_.NameColor(blank);
     PutOnPile(blank);
-    ReportPlay(blank, 0);
+    Happened({Event::Kind::Laid, mySeat_, blank, 0});
     EndOfPlay(blank);
 }
 
-void Table::EndRun() {
-    if (!myTurn_ || !view_.endTurnEnabled) return;
-    view_.endTurnEnabled = false;
-    EndOfPlay(gameCard_);
-}
-
-void Table::DrawFromPile() {
-    if (!myTurn_ || ColorPending() || !view_.takeCardEnabled) return;
-    view_.endTurnEnabled = false; // an open run ends with the draw
+void Table::DrawMine() {
     const bool single = ctt_ == 1;
     if (Hosting()) {
         DrawInto(mySeat_, ctt_);
         EndOfPlay(single ? -1 : -2);
     } else {
         SetMyTurn(false);
-        link_.SendData(proto::Bare(single ? Tag::GiveCard : Tag::CardsReq), 0);
+        Happened({.kind = Event::Kind::DrawAsked, .seat = mySeat_, .number = ctt_});
     }
 }
 
@@ -106,7 +70,7 @@ void Table::EndOfPlay(int code) {
     SetMyTurn(false);
     CompactMyHand();
     if (!Hosting()) {
-        link_.SendData(proto::EndTurn(static_cast<int16_t>(code)), 0);
+        Happened({.kind = Event::Kind::TurnEnded, .seat = mySeat_, .number = code});
         return;
     }
     if (code == -1) {
@@ -115,23 +79,22 @@ void Table::EndOfPlay(int code) {
     }
     if (code == -2) {
         EnterNormalMode();
-        link_.SendToEverybody(proto::Bare(Tag::NorMode));
+        Happened({Event::Kind::ChainOver});
         AdvanceTurn();
         return;
     }
     if (CheckRoundEnd()) return;
 
-    // The rule says what the card does; the table applies it, tells the
-    // peers and shows it.
+    // The rule says what the card does; the table applies it and reports it.
     const rules::EndEffect effect = rules::EffectOfEnd(static_cast<CardIndex>(code), ctt_);
     switch (effect.kind) {
     case rules::EndEffect::Kind::Owe:
-        link_.SendToEverybody(proto::PlusTwo(effect.owed));
+        Happened({.kind = Event::Kind::Owing, .number = effect.owed});
         EnterPlusTwoMode(effect.owed);
         break;
     case rules::EndEffect::Kind::Skip:
         currentSeat_ = NextSeat(currentSeat_, direction_);
-        TellSkipped(currentSeat_);
+        Happened({Event::Kind::Skipped, currentSeat_});
         break;
     case rules::EndEffect::Kind::Reverse:
         direction_ = -direction_;
@@ -145,13 +108,6 @@ void Table::EndOfPlay(int code) {
     AdvanceTurn();
 }
 
-void Table::TellSkipped(int16_t seat) {
-    if (seat != mySeat_)
-        link_.SendData(proto::Bare(Tag::StopHomo), seat);
-    else
-        PlaySound("Stop!");
-}
-
 // ---- host half ---------------------------------------------------------------------
 
 void Table::EnterPlusTwoMode(int16_t cardsToTake) {
@@ -159,16 +115,14 @@ void Table::EnterPlusTwoMode(int16_t cardsToTake) {
     cardMode_ = true;
     // A turn not yet begun answers to the count as it now stands.
     if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
-    SetTakeCardCaption();
-    RefreshHand();
+    Happened({Event::Kind::ModeChanged});
 }
 
 void Table::EnterNormalMode() {
     ctt_ = 1;
     cardMode_ = false;
     if (!turn_.LaidAny()) turn_ = rules::Turn(gameCard_, cardMode_);
-    SetTakeCardCaption();
-    RefreshHand();
+    Happened({Event::Kind::ModeChanged});
 }
 
 int16_t Table::NextSeat(int from, int direction) const {
@@ -180,10 +134,7 @@ void Table::ShowTurn(int seat) {
     currentSeat_ = static_cast<int16_t>(seat);
     ++turnSerial_;
     turn_ = rules::Turn(gameCard_, cardMode_);
-    for (int s = 0; s < kSeats; ++s)
-        view_.chart[s].turnArrow = s == seat;
-    view_.yourTurnLit = false;
-    Changed();
+    Happened({Event::Kind::TurnShown, currentSeat_});
 }
 
 void Table::StartTurnOf(int16_t seat) {
@@ -203,9 +154,9 @@ void Table::AdvanceTurn() {
     if (!Hosting()) return;
     const auto counts = CountsNumbers();
     ApplyCounts(counts);
-    link_.SendToEverybody(proto::CardLeft(counts));
+    Happened({.kind = Event::Kind::Counts, .counts = &counts});
     currentSeat_ = NextSeat(currentSeat_, direction_);
-    link_.SendToEverybody(proto::WithSeat(Tag::YourTurn, currentSeat_));
+    Happened({Event::Kind::TurnTo, currentSeat_});
     ShowTurn(currentSeat_);
     StartTurnOf(currentSeat_);
     if (settings_.TimeOut > 0) RestartTimeOut();
@@ -229,7 +180,7 @@ std::string Table::CountsText() {
 void Table::ApplyCounts(const proto::SeatNumbers& counts) {
     for (int s = 0; s < kSeats; ++s)
         seats_[s].CardsLeft = counts[s].value_or(kSeatUnused);
-    WriteTheChart();
+    Happened({Event::Kind::Chart});
 }
 
 void Table::ApplyCounts(std::string_view countsText) {
@@ -240,12 +191,9 @@ void Table::ApplyCounts(std::string_view countsText) {
 void Table::CountPlayedCard(CardIndex card) {
     const int s = currentSeat_;
     if (!IsSeatIndex(s)) return;
-    if (!rules::IsBlank(card) && seats_[s].CardsLeft > 0) {
-        --seats_[s].CardsLeft;
-        view_.chart[s].cardsLeft = std::to_string(seats_[s].CardsLeft);
-    }
-    ColorLabels(s, seatLabelColor_, seat_colors::White);
-    Changed();
+    const bool counted = !rules::IsBlank(card) && seats_[s].CardsLeft > 0;
+    if (counted) --seats_[s].CardsLeft;
+    Happened({.kind = Event::Kind::Counted, .seat = currentSeat_, .number = counted});
 }
 
 void Table::ExchangeHands(int direction) {
@@ -263,7 +211,7 @@ void Table::ExchangeHands(int direction) {
         const int16_t e = NextSeat(cur, d);
         std::vector<CardIndex> held = HandOf(e).Cards();
         ReplaceHand(e, carried);
-        if (e != mySeat_) link_.SendData(proto::WithCards(Tag::NewCards, carried), e);
+        Happened({.kind = Event::Kind::HandTo, .seat = e, .cards = carried});
         carried = std::move(held);
         cur = e;
     }
@@ -291,7 +239,7 @@ void Table::SeatLeftRound(int seat) {
     }
     if (n == 0) {
         // Nobody left to finish the round (cannot happen through play; a guard).
-        link_.SendToEverybody(proto::Bare(Tag::GameOver));
+        Happened({Event::Kind::GameOver});
         RoundOver();
         return;
     }
@@ -334,12 +282,8 @@ bool Table::PlaySeatCard(int seat, CardIndex card, int slot) {
         hand.Take(slot);
         turn_.Lay(card);
     }
-    gameCard_ = card;
-    view_.pileCard = card;
-    if (observer_) observer_->HistoryCard(card, seats_[seat].ConName);
-    CountPlayedCard(card);
-    link_.SendToEverybody(proto::GotCardRelay(card), static_cast<int16_t>(seat));
-    Changed();
+    PutOnPile(card); // the seat is the current one
+    Happened({Event::Kind::Laid, static_cast<int16_t>(seat), card, slot});
     return true;
 }
 
@@ -348,9 +292,9 @@ bool Table::DrawForSeat(int seat) {
         !seats_[seat].Playing)
         return false;
     const bool single = ctt_ == 1;
-    const auto cards = DrawInto(seat, ctt_);
-    link_.SendData(proto::WithCards(single ? Tag::GiveCard : Tag::CardsReq, cards),
-                   static_cast<int16_t>(seat));
+    const int owed = ctt_;
+    const auto cards = DrawInto(seat, owed);
+    Happened({.kind = Event::Kind::Drawn, .seat = static_cast<int16_t>(seat), .number = owed, .cards = cards});
     EndOfPlay(single ? -1 : -2);
     return true;
 }
