@@ -25,10 +25,11 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("ZOLU"));
     // The desktop finds the menu entry, and with it the icon, by these names.
     app.setDesktopFileName(QStringLiteral("org.zolu.ZOLUv2"));
-    app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
-    // The window pictures painted on the first start are read back on the next.
+    // The pictures painted on the first start (windows, cards, the icon) are
+    // read back on the next.
     zolu::art::UsePictureCache(zolu::art::DefaultPictureCacheFolder(),
                                zolu::art::ProgramPictureStamp(QStringLiteral(ZOLU_VERSION)));
+    app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
 
     // Every copy must share one default key, or nobody can join anybody: a bad
     // one from the environment stops the program before anything is built.

@@ -21,7 +21,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <random>
 
@@ -162,8 +161,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     QPointer<PreGame> lobby_;
     QPointer<LoadingForm> splash_;
     QString soundsDir_;
-    int16_t buildLook_ = 1;        // the look the windows are made in
-    std::future<void> cardsAhead_; // the default cards, drawn while the lobby is built
+    int16_t buildLook_ = 1; // the look the windows are made in
     StartUp startUp_;
     bool closing_ = false;
     // The effects and the music: the lobby's too, so they are made with it.

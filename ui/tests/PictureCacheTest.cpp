@@ -35,8 +35,10 @@ class PictureCache : public testing::Test {
     }
     void TearDown() override { UsePictureCache(QString(), QString()); }
 
-    QImage Get(Painter& painter, QSize size = kSize) {
-        return CachedImage(kKey, size, [&] { return painter(size); });
+    QImage Get(Painter& painter, QSize size = kSize,
+               QImage::Format format = QImage::Format_ARGB32_Premultiplied) {
+        return CachedImage(
+            kKey, size, [&] { return painter(size); }, format);
     }
 
     QTemporaryDir dir;
@@ -44,14 +46,20 @@ class PictureCache : public testing::Test {
 };
 
 TEST_F(PictureCache, PaintsOnceThenReadsTheSamePictureBack) {
-    Painter painter;
-    const QImage first = Get(painter);
-    EXPECT_EQ(painter.calls, 1);
-    EXPECT_TRUE(QFile::exists(PictureCacheFile(kKey)));
+    // In the format asked for: with transparency, or opaque as the card faces are.
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        SCOPED_TRACE(format);
+        QFile::remove(PictureCacheFile(kKey));
+        Painter painter;
+        const QImage first = Get(painter, kSize, format);
+        EXPECT_EQ(painter.calls, 1);
+        EXPECT_EQ(first.format(), format);
+        EXPECT_TRUE(QFile::exists(PictureCacheFile(kKey)));
 
-    const QImage second = Get(painter);
-    EXPECT_EQ(painter.calls, 1) << "the second start reads the kept copy";
-    EXPECT_EQ(second, first);
+        const QImage second = Get(painter, kSize, format);
+        EXPECT_EQ(painter.calls, 1) << "the second start reads the kept copy";
+        EXPECT_EQ(second, first); // pixels and format
+    }
 }
 
 TEST_F(PictureCache, WithoutAFolderEveryPictureIsPainted) {
@@ -78,6 +86,7 @@ struct Damage {
     std::function<void(PictureCache&, const QString& file)> apply;
     QSize asked = kSize;
     bool keptAfterwards = true; // the fresh picture replaces the bad copy
+    QImage::Format askedFormat = QImage::Format_ARGB32_Premultiplied;
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -104,13 +113,13 @@ TEST_P(DamagedCache, IsPaintedAgain) {
     const QString file = PictureCacheFile(kKey);
     GetParam().apply(*this, file);
 
-    const QImage again = Get(painter, GetParam().asked);
+    const QImage again = Get(painter, GetParam().asked, GetParam().askedFormat);
     EXPECT_EQ(painter.calls, 2);
     EXPECT_EQ(again.pixelColor(0, 0), QColor(20, 100, 200)) << "the fresh painting, not the kept one";
 
     // What is there now is whole: the next start reads it without painting.
     if (GetParam().keptAfterwards) {
-        EXPECT_EQ(Get(painter, GetParam().asked), again);
+        EXPECT_EQ(Get(painter, GetParam().asked, GetParam().askedFormat), again);
         EXPECT_EQ(painter.calls, 2);
     }
 }
@@ -139,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     // The window asks for another size than the copy has.
                     Damage{"WrongSize", [](PictureCache&, const QString&) {}, QSize(41, 30)},
+                    // Kept with transparency, now asked for opaque: the same bytes mean other pixels.
+                    Damage{"WrongFormat", [](PictureCache&, const QString&) {}, kSize, true,
+                           QImage::Format_RGB32},
                     // A plain file where the folder should be: nothing can be read or kept.
                     Damage{"UnreadableFolder",
                            [](PictureCache& test, const QString&) {
