@@ -29,12 +29,15 @@ int main(int argc, char** argv) {
     // read back on the next.
     zolu::art::UsePictureCache(zolu::art::DefaultPictureCacheFolder(),
                                zolu::art::ProgramPictureStamp(QStringLiteral(ZOLU_VERSION)));
-    app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
+    const auto setIcon = [&app] {
+        app.setWindowIcon(zolu::icon::ProgramIcon(QStringLiteral("org.zolu.ZOLUv2"), zolu::icon::DrawGame));
+    };
 
     // Every copy must share one default key, or nobody can join anybody: a bad
     // one from the environment stops the program before anything is built.
     const zolu::DefaultKeyChoice key = zolu::DefaultKeyFromEnvironment();
     if (!key.problem.empty()) {
+        setIcon();
         QMessageBox* box = zolu::ShowZoluMessage(nullptr, zolu::MessageKind::Refusal, key.problem);
         QObject::connect(box, &QMessageBox::finished, &app, &QApplication::quit);
         app.exec();
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
     setup.configPath = zolu::ConfigFilePath(setup.appPath);
     setup.transport.defaultKey = key.key;
     setup.seed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
+    // Looking the icon up in the desktop's theme costs as much as a fair part of
+    // the lobby; the windows shown by then take it up when it is set.
+    setup.afterLobbyShown = setIcon;
     zolu::ZoluProgram program(std::move(setup));
     program.Begin();
     zolu::CloseOnStopSignals(&app, [&program] { program.Stop(); });

@@ -163,6 +163,10 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                     [this] {
                         if (splash_) splash_->close(); // deletes itself later
                     },
+                .afterShown =
+                    [this] {
+                        if (setup_.afterLobbyShown) setup_.afterLobbyShown();
+                    },
                 .reloadNews =
                     [this] {
                         if (lobby_) lobby_->ReloadNews();

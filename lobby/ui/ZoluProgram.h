@@ -48,6 +48,9 @@ struct ProgramSetup {
     std::function<void()> quit;               // null: the application quits
     OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
     MediaSink* effects = nullptr;             // null: the real effects player; else outlives the program
+    // Once, soon after the lobby is on the screen: what the first screen need
+    // not wait for (main sets the window icon).
+    std::function<void()> afterLobbyShown;
     // The home router, used only while hosting with "Open the port on my router" on.
     RouterSetup router = RouterSetupFromEnvironment();
 };

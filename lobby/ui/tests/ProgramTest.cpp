@@ -52,7 +52,20 @@ class StartUpToLobby : public testing::TestWithParam<StartCase> {};
 TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     const StartCase& c = GetParam();
     test::FakeMediaSink effects;
-    ProgramRun run(c.configs, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
+    int afterShown = 0; // what waits for the lobby (the window icon)
+    bool lobbyShownBefore = false;
+    ProgramRun run(c.configs, 5, [&](ProgramSetup& setup) {
+        setup.effects = &effects;
+        // The news asked for with it goes to a closed loopback port.
+        RegistryEndpoint closed;
+        closed.ServerHost = "127.0.0.1";
+        closed.Port = 9;
+        setup.online.registry = closed;
+        setup.afterLobbyShown = [&] {
+            ++afterShown;
+            lobbyShownBefore = run.program->Lobby() && run.program->Lobby()->isVisible();
+        };
+    });
     ZoluProgram& program = *run.program;
     // The pictures are kept as the program keeps them; what the start made shows there.
     struct KeptPictures {
@@ -112,6 +125,10 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     for (const BuiltIn set : {BuiltIn::Def, BuiltIn::RealOne})
         EXPECT_FALSE(QFile::exists(art::PictureCacheFile(BuiltInSetCacheKey(set))))
             << "the lobby shows no card: the start made no card set";
+    EXPECT_EQ(afterShown, 0) << "nothing shown waits for it";
+    run.clock.Advance(StartUp::kNewsDelayMs);
+    EXPECT_EQ(afterShown, 1);
+    EXPECT_TRUE(lobbyShownBefore);
 
     // The options and table windows are built when they are first opened, in
     // the look the start ended in.
