@@ -1,8 +1,11 @@
 #include "ui/PictureCache.h"
+#include "ui/WindowArt.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,46 @@ TEST_F(PictureCache, KeysKeepTheirOwnCopies) {
     EXPECT_NE(look1, look2);
     EXPECT_EQ(CachedImage(QStringLiteral("splash 2"), kSize, [&] { return painter(); }), look2);
     EXPECT_EQ(painter.calls, 2);
+}
+
+// The window art's buttons are kept too: the three pictures of a button as one
+// copy, read back pixel for pixel what painting gives, per look.
+TEST_F(PictureCache, ButtonsAreKeptAndReadBackAsPainted) {
+    struct Button {
+        const char* name;
+        std::function<ButtonPictures(int look)> make;
+    };
+    const Button buttons[] = {
+        {"text", [](int look) { return TextButton(look, QStringLiteral("Deal"), QSize(90, 26)); }},
+        {"close", [](int look) { return CloseButton(look); }},
+        {"minimise", [](int look) { return MinimiseButton(look); }}};
+    const auto same = [](const ButtonPictures& a, const ButtonPictures& b) {
+        return a.up.toImage() == b.up.toImage() && a.down.toImage() == b.down.toImage() &&
+               a.dis.toImage() == b.dis.toImage();
+    };
+    const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.name);
+        QDir(folder).removeRecursively();
+        UsePictureCache(QString(), QString());
+        const ButtonPictures painted = button.make(2);
+        UsePictureCache(folder, QStringLiteral("build 1"));
+
+        EXPECT_TRUE(same(button.make(2), painted)) << "painted and kept";
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1) << "one copy for the three pictures";
+        QFile file(QDir(folder).filePath(files[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        EXPECT_TRUE(same(button.make(2), painted)) << "read back";
+        EXPECT_EQ(QFileInfo(file).lastModified(), old) << "not painted again";
+        EXPECT_FALSE(same(button.make(1), painted)) << "the other look has its own copy";
+
+        UsePictureCache(folder, QStringLiteral("build 2"));
+        EXPECT_TRUE(same(button.make(2), painted));
+        EXPECT_NE(QFileInfo(file).lastModified(), old) << "another build paints its own";
+    }
 }
 
 // Each way a kept copy can be wrong; every one is painted again, never trusted.
