@@ -40,7 +40,7 @@ void Cards::LoadPic(int index) {
 }
 
 const PictureSet& Cards::ActiveSet() const {
-    return merv_ ? *merv_ : BuiltInSet(BuiltIn::Def);
+    return merv_ ? *merv_ : BuiltInSet(builtIn_);
 }
 
 void Cards::CheckSkinsFromHardDisk() {
@@ -59,22 +59,24 @@ std::string Cards::GetSkinList(int position) const {
 void Cards::LoadSkin(int number) {
     if (number < 0 || number > SkinCount() + 2) return;
     switch (number) {
-    case 0: {
-        PictureSet set;
-        set.fill(BuiltInSet(BuiltIn::MissingCard)[0]);
-        merv_ = std::move(set);
+    case 0:
+        UseBuiltIn(BuiltIn::MissingCard);
         return;
-    }
     case 1:
-        merv_.reset();
+        UseBuiltIn(BuiltIn::Def);
         return;
     case 2:
-        merv_ = BuiltInSet(BuiltIn::RealOne);
+        UseBuiltIn(BuiltIn::RealOne);
         return;
     default:
         LoadSkinFolder(number - 3);
         return;
     }
+}
+
+void Cards::UseBuiltIn(BuiltIn which) {
+    merv_.reset();
+    builtIn_ = which;
 }
 
 void Cards::LoadSkinFolder(int position) {

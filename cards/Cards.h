@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/BuiltInSets.h"
 #include "cards/CardIndex.h"
 #include "cards/PictureSet.h"
 
@@ -54,18 +55,20 @@ class Cards {
     const QString& MainPath() const { return daMainPath_; }
 
     // The active set (`MERV`): one picture per index. Until a skin is loaded it
-    // is `Def`, drawn on first use so that a catalogue nobody draws with needs
-    // no picture at all.
+    // is `Def`. A built-in set is made on first use, not when it is chosen, so
+    // that a catalogue nobody draws with needs no picture at all.
     const PictureSet& ActiveSet() const;
     void SetActiveSet(PictureSet set) { merv_ = std::move(set); }
 
   private:
+    void UseBuiltIn(BuiltIn which);
     void LoadSkinFolder(int position);
 
     std::function<QString()> locateBase_;
     QString daMainPath_;
     std::vector<QString> skinList_;
-    std::optional<PictureSet> merv_; // empty: the built-in default set
+    std::optional<PictureSet> merv_; // empty: the built-in set `builtIn_`
+    BuiltIn builtIn_ = BuiltIn::Def;
     std::string cardName_;
     std::string cardColor_;
     QImage mainPic_;

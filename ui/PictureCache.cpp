@@ -26,7 +26,6 @@ CacheSettings& Settings() {
 }
 
 constexpr char kMagic[4] = {'Z', 'P', 'I', 'C'};
-constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
 // The header in front of the pixel rows; every field is checked on reading.
 struct Header {
@@ -56,7 +55,7 @@ QByteArray FullStamp(const QString& key) {
     return (Settings().stamp + QLatin1Char('\n') + key).toUtf8();
 }
 
-QImage Read(const QString& path, const QByteArray& stamp, QSize size) {
+QImage Read(const QString& path, const QByteArray& stamp, QSize size, QImage::Format format) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
@@ -65,9 +64,9 @@ QImage Read(const QString& path, const QByteArray& stamp, QSize size) {
     std::memcpy(&header, bytes.constData(), sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
         header.stampBytes != uint32_t(stamp.size()) || header.width != size.width() ||
-        header.height != size.height() || header.format != uint32_t(kFormat))
+        header.height != size.height() || header.format != uint32_t(format))
         return {};
-    QImage image(size, kFormat);
+    QImage image(size, format);
     if (image.isNull() || header.bytesPerLine != uint32_t(image.bytesPerLine())) return {};
     const qsizetype pixels = image.sizeInBytes();
     if (bytes.size() != qsizetype(sizeof header) + stamp.size() + pixels) return {};
@@ -89,7 +88,7 @@ void Write(const QString& path, const QByteArray& stamp, const QImage& image) {
     header.width = image.width();
     header.height = image.height();
     header.bytesPerLine = uint32_t(image.bytesPerLine());
-    header.format = uint32_t(kFormat);
+    header.format = uint32_t(image.format());
     header.checksum = Checksum(image.constBits(), image.sizeInBytes(),
                                Checksum(reinterpret_cast<const uchar*>(stamp.constData()), stamp.size()));
     file.write(reinterpret_cast<const char*>(&header), sizeof header);
@@ -124,17 +123,18 @@ QString PictureCacheFile(const QString& key) {
     return Settings().folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".pic");
 }
 
-QImage CachedImage(const QString& key, QSize size, const std::function<QImage()>& paint) {
+QImage CachedImage(const QString& key, QSize size, const std::function<QImage()>& paint,
+                   QImage::Format format) {
     const QString path = PictureCacheFile(key);
     if (path.isEmpty()) return paint();
     const QByteArray stamp = FullStamp(key);
-    QImage image = Read(path, stamp, size);
+    QImage image = Read(path, stamp, size, format);
     if (!image.isNull()) return image;
     image = paint();
     // Only a picture of the promised kind is kept: reading it back must give it again.
     if (!image.isNull() && image.size() == size) {
-        if (image.format() != kFormat) image = image.convertToFormat(kFormat);
-        Write(path, stamp, image);
+        if (image.format() != format) image = image.convertToFormat(format);
+        if (image.depth() == 32) Write(path, stamp, image);
     }
     return image;
 }

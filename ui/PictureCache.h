@@ -26,8 +26,11 @@ QString ProgramPictureStamp(const QString& version);
 // painted from), `size` pixels: read from the cache when a whole copy of this
 // build is there, else painted by `paint` and kept for the next start. A
 // missing, stale or damaged copy is painted again and replaced; a folder that
-// cannot be read or written only means painting every time.
-QImage CachedImage(const QString& key, QSize size, const std::function<QImage()>& paint);
+// cannot be read or written only means painting every time. The copy is kept,
+// and the picture given, in `format` (a 32-bit one): pictures with no
+// transparency keep their own opaque format.
+QImage CachedImage(const QString& key, QSize size, const std::function<QImage()>& paint,
+                   QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 // The file `key`'s copy is kept in (whether it exists or not); empty when no
 // folder is set.

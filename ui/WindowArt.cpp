@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <cstdint>
+#include <functional>
 
 namespace zolu::art {
 namespace {
@@ -260,7 +261,7 @@ double CaptionRoom(QSize size) {
     return size.width() - 1.0 - 16.0;
 }
 
-QPixmap PaintButton(int look, const QString& caption, QSize size, State state, int captionPixelSize) {
+QImage PaintButton(int look, const QString& caption, QSize size, State state, int captionPixelSize) {
     QImage img = Canvas(size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -351,12 +352,12 @@ QPixmap PaintButton(int look, const QString& caption, QSize size, State state, i
         p.drawText(textBox, Qt::AlignCenter, caption);
     }
     p.end();
-    return QPixmap::fromImage(img);
+    return img;
 }
 
 enum class Glyph { Close, Minimise };
 
-QPixmap PaintRoundButton(int look, Glyph glyph, State state) {
+QImage PaintRoundButton(int look, Glyph glyph, State state) {
     const QSize size(21, 21);
     QImage img = Canvas(size);
     QPainter p(&img);
@@ -410,15 +411,38 @@ QPixmap PaintRoundButton(int look, Glyph glyph, State state) {
         p.drawLine(c + QPointF(-4.5, 2.5), c + QPointF(4.5, 2.5));
     }
     p.end();
-    return QPixmap::fromImage(img);
+    return img;
+}
+
+// A button's three pictures are kept as one: up, down and disabled, one under
+// the other. `key` names everything they are painted from.
+ButtonPictures KeptButton(const QString& key, QSize size, const std::function<QImage(State)>& paint) {
+    const int h = size.height();
+    const QImage strip = CachedImage(key, QSize(size.width(), 3 * h), [&] {
+        QImage all = Canvas(QSize(size.width(), 3 * h));
+        QPainter p(&all);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        const State states[] = {State::Up, State::Down, State::Dis};
+        for (int i = 0; i < 3; ++i)
+            p.drawImage(0, i * h, paint(states[i]));
+        return all;
+    });
+    return {QPixmap::fromImage(strip.copy(0, 0, size.width(), h)),
+            QPixmap::fromImage(strip.copy(0, h, size.width(), h)),
+            QPixmap::fromImage(strip.copy(0, 2 * h, size.width(), h))};
 }
 
 } // namespace
 
 ButtonPictures TextButton(int look, const QString& caption, QSize size, int captionPixelSize) {
-    return {PaintButton(look, caption, size, State::Up, captionPixelSize),
-            PaintButton(look, caption, size, State::Down, captionPixelSize),
-            PaintButton(look, caption, size, State::Dis, captionPixelSize)};
+    const QString key = QStringLiteral("button %1 %2x%3 %4 %5")
+                            .arg(IsFelt(look) ? 2 : 1)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(captionPixelSize)
+                            .arg(caption);
+    return KeptButton(key, size,
+                      [&](State state) { return PaintButton(look, caption, size, state, captionPixelSize); });
 }
 
 int CaptionPixelSize(const QStringList& captions, QSize size) {
@@ -429,15 +453,13 @@ int CaptionPixelSize(const QStringList& captions, QSize size) {
 }
 
 ButtonPictures CloseButton(int look) {
-    return {PaintRoundButton(look, Glyph::Close, State::Up),
-            PaintRoundButton(look, Glyph::Close, State::Down),
-            PaintRoundButton(look, Glyph::Close, State::Dis)};
+    return KeptButton(QStringLiteral("close button %1").arg(IsFelt(look) ? 2 : 1), QSize(21, 21),
+                      [&](State state) { return PaintRoundButton(look, Glyph::Close, state); });
 }
 
 ButtonPictures MinimiseButton(int look) {
-    return {PaintRoundButton(look, Glyph::Minimise, State::Up),
-            PaintRoundButton(look, Glyph::Minimise, State::Down),
-            PaintRoundButton(look, Glyph::Minimise, State::Dis)};
+    return KeptButton(QStringLiteral("minimise button %1").arg(IsFelt(look) ? 2 : 1), QSize(21, 21),
+                      [&](State state) { return PaintRoundButton(look, Glyph::Minimise, state); });
 }
 
 namespace {

@@ -18,7 +18,8 @@ struct ButtonPictures {
 };
 
 // A captioned button; the caption is painted into all three pictures.
-// `captionPixelSize` 0: the caption takes the largest size that fits.
+// `captionPixelSize` 0: the caption takes the largest size that fits. Buttons,
+// like the other pictures here, are kept in the picture cache once painted.
 ButtonPictures TextButton(int look, const QString& caption, QSize size = QSize(100, 30),
                           int captionPixelSize = 0);
 // The caption size at which every one of `captions` fits a button of `size`:

@@ -10,7 +10,7 @@
 namespace zolu::art {
 namespace {
 
-constexpr int kW = 65, kH = 100;
+constexpr int kW = kRealOneCardSize.width(), kH = kRealOneCardSize.height();
 const QPointF kCentre(kW / 2.0, 46);
 
 const QColor kPaper(251, 247, 234);

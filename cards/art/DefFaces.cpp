@@ -10,7 +10,7 @@
 namespace zolu::art {
 namespace {
 
-constexpr int kW = 75, kH = 100;
+constexpr int kW = kDefCardSize.width(), kH = kDefCardSize.height();
 const QPointF kCentre(kW / 2.0, kH / 2.0);
 constexpr qreal kMedallion = 27; // radius
 

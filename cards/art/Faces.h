@@ -4,10 +4,15 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 
-// The pictures built into the program, all drawn here at start-up: nothing is
-// read from a file. Drawing letters needs a QGuiApplication (for fonts).
+// The pictures built into the program, all drawn here: nothing is read from a
+// file. Drawing letters needs a QGuiApplication (for fonts).
 namespace zolu::art {
+
+// Every card of a set is drawn at its set's size.
+inline constexpr QSize kDefCardSize(75, 100);
+inline constexpr QSize kRealOneCardSize(65, 100);
 
 enum class Kind { Back, Number, Plus, Stop, Turn, PassHands, ColourChoice, Run, SuperRun, PlusThree, Blank };
 

@@ -87,6 +87,7 @@ void StartUp::SplashTimer() {
 void StartUp::NewsTimer() {
     if (stage_ != Stage::LobbyShown) return;
     stage_ = Stage::NewsRequested;
+    Call(steps_.afterShown);
     Call(steps_.reloadNews);
 }
 

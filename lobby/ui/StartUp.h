@@ -37,8 +37,9 @@ ScheduleOnce QtScheduleOnce(QObject* context);
 
 // The splash is the start-up object: once it is shown, its timer (about 1 ms)
 // loads the lobby, whose load step shows the lobby as its last act; then the
-// splash closes. About 10 ms after the lobby shows, the news is requested.
-// The object must live until NewsRequested (main keeps it for the whole run).
+// splash closes. About 10 ms after the lobby shows, what the first screen need
+// not wait for is done and the news is requested. The object must live until
+// NewsRequested (main keeps it for the whole run).
 class StartUp {
   public:
     enum class Stage { NotStarted, SplashShown, LobbyLoading, LobbyShown, NewsRequested };
@@ -47,6 +48,7 @@ class StartUp {
         std::function<void()> showSplash;
         std::function<void()> loadLobby;   // the lobby's load step (RunLobbyLoad)
         std::function<void()> closeSplash; // close and destroy, deferred
+        std::function<void()> afterShown;  // what the first screen need not wait for
         std::function<void()> reloadNews;  // the lobby's first news request
     };
 

@@ -1,6 +1,5 @@
 #include "lobby/ui/ZoluProgram.h"
 
-#include "cards/BuiltInSets.h"
 #include "cards/ui/History.h"
 #include "common/Numbers.h"
 #include "common/Text1255.h"
@@ -164,6 +163,10 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
                     [this] {
                         if (splash_) splash_->close(); // deletes itself later
                     },
+                .afterShown =
+                    [this] {
+                        if (setup_.afterLobbyShown) setup_.afterLobbyShown();
+                    },
                 .reloadNews =
                     [this] {
                         if (lobby_) lobby_->ReloadNews();
@@ -207,7 +210,6 @@ ZoluProgram::ZoluProgram(ProgramSetup setup)
 }
 
 ZoluProgram::~ZoluProgram() {
-    if (cardsAhead_.valid()) cardsAhead_.wait();
     router_->SetListener(nullptr);
     router_.reset();      // takes a mapping still open back
     tableWiring_.reset(); // before the window and the handlers it joins
@@ -220,10 +222,6 @@ ZoluProgram::~ZoluProgram() {
 
 void ZoluProgram::Begin() {
     if (startUp_.CurrentStage() != StartUp::Stage::NotStarted) return;
-    // The table's cards are drawn on the other core while the splash and the
-    // lobby are built here; the table windows ask for them later. The set is
-    // drawn once, whichever thread gets there first.
-    cardsAhead_ = std::async(std::launch::async, [] { BuiltInSet(BuiltIn::Def); });
     splash_ = new LoadingForm(setup_.configPath);
     startUp_.Begin();
 }

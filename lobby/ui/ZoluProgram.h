@@ -21,7 +21,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <random>
 
@@ -49,6 +48,9 @@ struct ProgramSetup {
     std::function<void()> quit;               // null: the application quits
     OnlineSetup online;                       // the registry: ZOLU_REGISTRY unless given
     MediaSink* effects = nullptr;             // null: the real effects player; else outlives the program
+    // Once, soon after the lobby is on the screen: what the first screen need
+    // not wait for (main sets the window icon).
+    std::function<void()> afterLobbyShown;
     // The home router, used only while hosting with "Open the port on my router" on.
     RouterSetup router = RouterSetupFromEnvironment();
 };
@@ -162,8 +164,7 @@ class ZoluProgram final : private ConfigEvents, private TableObserver {
     QPointer<PreGame> lobby_;
     QPointer<LoadingForm> splash_;
     QString soundsDir_;
-    int16_t buildLook_ = 1;        // the look the windows are made in
-    std::future<void> cardsAhead_; // the default cards, drawn while the lobby is built
+    int16_t buildLook_ = 1; // the look the windows are made in
     StartUp startUp_;
     bool closing_ = false;
     // The effects and the music: the lobby's too, so they are made with it.

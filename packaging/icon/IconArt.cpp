@@ -1,5 +1,7 @@
 #include "packaging/icon/IconArt.h"
 
+#include "ui/PictureCache.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -118,10 +120,17 @@ QImage Picture(int size, const Drawing& draw) {
 }
 
 QIcon ProgramIcon(const QString& name, const Drawing& draw) {
+    const QIcon themed = QIcon::fromTheme(name);
+    if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
+    // Drawn only where the theme has none; a program that keeps its pictures
+    // (ui/PictureCache.h) reads the sizes it drew on an earlier start.
     QIcon drawn;
-    for (const int size : kSizes)
-        drawn.addPixmap(QPixmap::fromImage(Picture(size, draw)));
-    return QIcon::fromTheme(name, drawn);
+    for (const int size : kSizes) {
+        const QImage picture = art::CachedImage(QStringLiteral("icon %1 %2").arg(name).arg(size),
+                                                QSize(size, size), [&] { return Picture(size, draw); });
+        drawn.addPixmap(QPixmap::fromImage(picture));
+    }
+    return drawn;
 }
 
 } // namespace zolu::icon

@@ -26,7 +26,9 @@ void DrawSkinMaker(QPainter& p);
 // One square picture of `size` pixels.
 QImage Picture(int size, const Drawing& draw);
 
-// The theme's icon by that name, or the drawn one in every size.
+// The theme's icon by that name, or the drawn one in every size (each size
+// kept in the picture cache, when the program gave one a folder, under the
+// name and the size).
 QIcon ProgramIcon(const QString& name, const Drawing& draw);
 
 } // namespace zolu::icon

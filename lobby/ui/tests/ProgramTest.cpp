@@ -1,11 +1,14 @@
+#include "cards/BuiltInSets.h"
 #include "cards/ui/History.h"
 #include "game/sound/tests/FakeMediaSink.h"
+#include "game/ui/CardPicture.h"
 #include "game/ui/MainGame.h"
 #include "game/ui/ReconnectBanner.h"
 #include "lobby/ui/ZoluProgram.h"
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
 #include "ui/ImageButton.h"
+#include "ui/PictureCache.h"
 #include "ui/SkinSet.h"
 
 #include <QApplication>
@@ -37,6 +40,7 @@ struct StartCase {
     const char* namePattern;
     const char* address;
     uint16_t port;
+    BuiltIn cards = BuiltIn::Def; // the card skin the table shows
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) {
@@ -48,8 +52,26 @@ class StartUpToLobby : public testing::TestWithParam<StartCase> {};
 TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     const StartCase& c = GetParam();
     test::FakeMediaSink effects;
-    ProgramRun run(c.configs, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
+    int afterShown = 0; // what waits for the lobby (the window icon)
+    bool lobbyShownBefore = false;
+    ProgramRun run(c.configs, 5, [&](ProgramSetup& setup) {
+        setup.effects = &effects;
+        // The news asked for with it goes to a closed loopback port.
+        RegistryEndpoint closed;
+        closed.ServerHost = "127.0.0.1";
+        closed.Port = 9;
+        setup.online.registry = closed;
+        setup.afterLobbyShown = [&] {
+            ++afterShown;
+            lobbyShownBefore = run.program->Lobby() && run.program->Lobby()->isVisible();
+        };
+    });
     ZoluProgram& program = *run.program;
+    // The pictures are kept as the program keeps them; what the start made shows there.
+    struct KeptPictures {
+        explicit KeptPictures(const QString& folder) { art::UsePictureCache(folder, QStringLiteral("test")); }
+        ~KeptPictures() { art::UsePictureCache(QString(), QString()); }
+    } kept(run.dir.filePath(QStringLiteral("pictures")));
 
     program.Begin();
     ASSERT_NE(program.Splash(), nullptr);
@@ -100,6 +122,13 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     EXPECT_FALSE(program.Session().Con().GetGameClosed());
     EXPECT_TRUE(program.WideValues().UnpublishDone);
     EXPECT_FALSE(QFile::exists(run.ConfigsPath()) && c.configs == nullptr) << "start-up writes nothing";
+    for (const BuiltIn set : {BuiltIn::Def, BuiltIn::RealOne})
+        EXPECT_FALSE(QFile::exists(art::PictureCacheFile(BuiltInSetCacheKey(set))))
+            << "the lobby shows no card: the start made no card set";
+    EXPECT_EQ(afterShown, 0) << "nothing shown waits for it";
+    run.clock.Advance(StartUp::kNewsDelayMs);
+    EXPECT_EQ(afterShown, 1);
+    EXPECT_TRUE(lobbyShownBefore);
 
     // The options and table windows are built when they are first opened, in
     // the look the start ended in.
@@ -141,15 +170,27 @@ TEST_P(StartUpToLobby, SplashThenTheLoadedLobby) {
     ASSERT_EQ(table->HistoryRecord().Count(), 1);
     EXPECT_EQ(table->HistoryRecord().Entry(1).card, program.Session().GetTable().View().pileCard);
     EXPECT_EQ(table->HistoryRecord().Entry(1).name, "Starting Card");
+    // The cards arrive with the table, from the card skin Configs.ini chose.
+    const Table& game = program.Session().GetTable();
+    const PictureSet& faces = BuiltInSet(c.cards);
+    const auto shows = [&](const char* picture, CardIndex card) {
+        const CardPicture* shown = table->findChild<CardPicture*>(QString::fromLatin1(picture));
+        return shown && IsCardIndex(card) &&
+               shown->Picture().toImage() == faces[static_cast<std::size_t>(card)];
+    };
+    EXPECT_TRUE(shows("GameIMG", game.View().pileCard));
+    EXPECT_TRUE(shows("CardPic1", game.HandPicture(1)));
+    EXPECT_TRUE(shows("TakeCardIMG", kCardBack));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, StartUpToLobby,
     testing::Values(
         StartCase{"NoConfigs", nullptr, 1, 2, "^Rirevi[0-8]{4}$", "", 20000},
-        StartCase{"LookOneNameAddressPort",
-                  "\"ZOLUSKIN=1\"\r\n\"USER=Dana Cohen\"\r\n\"IP=10.0.0.7\"\r\n\"PORT=21000\"\r\n", 1, 1,
-                  "^DanaCohen$", "10.0.0.7", 21000},
+        StartCase{
+            "LookOneNameAddressPort",
+            "\"ZOLUSKIN=1\"\r\n\"USER=Dana Cohen\"\r\n\"IP=10.0.0.7\"\r\n\"PORT=21000\"\r\n\"SKIN=2\"\r\n", 1,
+            1, "^DanaCohen$", "10.0.0.7", 21000, BuiltIn::RealOne},
         StartCase{"LookTwoReservedName", "\"ZOLUSKIN=2\"\r\n\"USER=xRyyNz8W\"\r\n", 2, 2, "^kaka$", "",
                   20000},
         StartCase{"BrokenFileGivesDefaults", "\"USER=Dana\"\r\n\"IP=10.0.0.7\"\r\n\"SKIN=40000\"\r\n", 1, 2,

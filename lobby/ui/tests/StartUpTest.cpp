@@ -98,6 +98,7 @@ TEST(StartUpOrder, SplashThenLobbyBehindItThenSplashGoneThenNews) {
                              log.push_back("close");
                              splash->close();
                          },
+                     .afterShown = [&] { log.push_back("after"); },
                      .reloadNews = [&] { log.push_back("news"); }},
                     clock.Schedule());
 
@@ -113,14 +114,14 @@ TEST(StartUpOrder, SplashThenLobbyBehindItThenSplashGoneThenNews) {
     EXPECT_TRUE(guard.isNull());
 
     clock.Advance(9);
-    EXPECT_EQ(log.size(), 3u) << "the news waits about 10 ms after the lobby shows";
+    EXPECT_EQ(log.size(), 3u) << "the news waits about 10 ms after the lobby shows, and so does the rest";
     clock.Advance(1);
-    EXPECT_EQ(log.back(), "news");
+    EXPECT_EQ(log, (std::vector<std::string>{"splash", "lobby", "close", "after", "news"}));
     EXPECT_EQ(startUp.CurrentStage(), StartUp::Stage::NewsRequested);
 
     startUp.Begin();
     clock.Advance(100);
-    EXPECT_EQ(log.size(), 4u) << "a second Begin starts nothing";
+    EXPECT_EQ(log.size(), 5u) << "a second Begin starts nothing";
 }
 
 // ---- the lobby's load step --------------------------------------------------------------
