@@ -1,7 +1,7 @@
 #include "cards/BuiltInSets.h"
 
 #include "cards/art/Faces.h"
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QPainter>
 

@@ -17,7 +17,7 @@ const PictureSet& BuiltInSet(BuiltIn which);
 
 // A set made afresh, as BuiltInSet makes it the first time: `Def` and
 // `RealOne` are read from the picture cache when a whole copy of this build is
-// kept there (see ui/PictureCache.h), else drawn and kept for the next start.
+// kept there (see pictures/PictureCache.h), else drawn and kept for the next start.
 // `MissingCard` is one small picture and is always drawn.
 PictureSet MakeBuiltInSet(BuiltIn which);
 

@@ -5,7 +5,7 @@
 #include "options/AppPaths.h"
 #include "packaging/icon/IconArt.h"
 #include "ui/Messages.h"
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QApplication>
 #include <QDateTime>

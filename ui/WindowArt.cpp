@@ -1,6 +1,6 @@
 #include "ui/WindowArt.h"
 
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QColor>
 #include <QFont>

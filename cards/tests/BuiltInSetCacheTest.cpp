@@ -3,7 +3,7 @@
 // again, never shown.
 #include "cards/BuiltInSets.h"
 #include "cards/art/Faces.h"
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QColor>
 #include <QDir>

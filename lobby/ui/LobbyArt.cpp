@@ -1,6 +1,6 @@
 #include "lobby/ui/LobbyArt.h"
 
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 #include "ui/WindowArt.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "packaging/icon/IconArt.h"
 
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QIcon>
 #include <QImage>
@@ -123,7 +123,7 @@ QIcon ProgramIcon(const QString& name, const Drawing& draw) {
     const QIcon themed = QIcon::fromTheme(name);
     if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
     // Drawn only where the theme has none; a program that keeps its pictures
-    // (ui/PictureCache.h) reads the sizes it drew on an earlier start.
+    // (pictures/PictureCache.h) reads the sizes it drew on an earlier start.
     QIcon drawn;
     for (const int size : kSizes) {
         const QImage picture = art::CachedImage(QStringLiteral("icon %1 %2").arg(name).arg(size),

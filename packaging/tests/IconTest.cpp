@@ -1,7 +1,7 @@
 // Each program carries its own icon: the theme's when the desktop has it,
 // otherwise the same pictures drawn in the program.
 #include "packaging/icon/IconArt.h"
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 
 #include <QFile>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 #include "ui/WindowArt.h"
 
 #include <QColor>

@@ -8,7 +8,7 @@
 #include "lobby/ui/tests/LobbyFixture.h"
 #include "lobby/ui/tests/ProgramRun.h"
 #include "ui/ImageButton.h"
-#include "ui/PictureCache.h"
+#include "pictures/PictureCache.h"
 #include "ui/SkinSet.h"
 
 #include <QApplication>
