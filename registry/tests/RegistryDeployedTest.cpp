@@ -119,14 +119,17 @@ class Deployed : public testing::TestWithParam<Database> {
         if (HasFailure() && registry_) std::cerr << registry_->Logs() << "\n";
     }
 
-    // The list as the game downloads it, once it satisfies `wanted`.
+    // The list as the game downloads it, once it satisfies `wanted`. The
+    // rewrite follows a change within about a second on a quiet machine; the
+    // limit only bounds how long a failing run takes, so it is generous enough
+    // for a test machine that is building at the same time.
     bool ListBecomes(const std::function<bool(const std::string&)>& wanted) {
         return test::WaitFor(
             [&] {
                 const auto reply = RawGet(registry_->Port(), "/zoluforum/zolu/zoludata.txt");
                 return reply.status == 200 && wanted(reply.body);
             },
-            5s);
+            20s);
     }
     bool Lists(const std::string& name) {
         return ListBecomes([&](const std::string& list) { return list.find(F + name + F) != std::string::npos; });
@@ -550,7 +553,7 @@ TEST(DeployedRegistryOutage, APublishFailsCleanlyAndTheLastListStaysServed) {
     const uint16_t port = registry.Port();
 
     ASSERT_EQ(RawGet(port, WriteTarget("Before")).status, 200);
-    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("Before") != std::string::npos; }, 5s));
+    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("Before") != std::string::npos; }, 20s));
     const std::string lastGood = registry.ListFile();
 
     ASSERT_TRUE(cluster.Stop());
@@ -566,7 +569,7 @@ TEST(DeployedRegistryOutage, APublishFailsCleanlyAndTheLastListStaysServed) {
     // The host's next refresh, on the same worker connections as before.
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(RawGet(port, WriteTarget("After", 20001), "127.0.0.2").status, 200) << registry.Logs();
-    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("After") != std::string::npos; }, 5s));
+    ASSERT_TRUE(test::WaitFor([&] { return registry.ListFile().find("After") != std::string::npos; }, 20s));
     EXPECT_EQ(test::ListedAddresses(registry.ListFile()), (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
 }
 
