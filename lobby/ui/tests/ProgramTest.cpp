@@ -212,16 +212,24 @@ void PrintTo(const EarlyNewsCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TableNewsBeforeItsWindow : public testing::TestWithParam<EarlyNewsCase> {};
+// A program started to its lobby, its sounds heard by a fake.
+class LobbyWithoutTable : public testing::Test {
+  protected:
+    void SetUp() override {
+        program.Begin();
+        run.clock.Advance(1);
+        ASSERT_NE(program.Lobby(), nullptr);
+    }
+
+    test::FakeMediaSink effects;
+    ProgramRun run{nullptr, 5, [this](ProgramSetup& setup) { setup.effects = &effects; }};
+    ZoluProgram& program = *run.program;
+};
+
+class TableNewsBeforeItsWindow : public LobbyWithoutTable, public testing::WithParamInterface<EarlyNewsCase> {};
 
 TEST_P(TableNewsBeforeItsWindow, BuildsTheWindowOnlyForWhatItWouldNotShowByItself) {
     const EarlyNewsCase& c = GetParam();
-    test::FakeMediaSink effects;
-    ProgramRun run(nullptr, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
-    ZoluProgram& program = *run.program;
-    program.Begin();
-    run.clock.Advance(1);
-    ASSERT_NE(program.Lobby(), nullptr);
     ASSERT_EQ(program.BuiltTableWindow(), nullptr);
     const qsizetype soundsBefore = effects.played.size();
 
@@ -242,13 +250,7 @@ TEST_P(TableNewsBeforeItsWindow, BuildsTheWindowOnlyForWhatItWouldNotShowByItsel
 }
 
 // A sound needs no window either: it plays at once.
-TEST(TableNewsBeforeItsWindow, ASoundPlaysWithoutTheWindow) {
-    test::FakeMediaSink effects;
-    ProgramRun run(nullptr, 5, [&](ProgramSetup& setup) { setup.effects = &effects; });
-    ZoluProgram& program = *run.program;
-    program.Begin();
-    run.clock.Advance(1);
-    ASSERT_NE(program.Lobby(), nullptr);
+TEST_F(LobbyWithoutTable, ASoundPlaysWithoutTheWindow) {
     const qsizetype before = effects.played.size();
     program.Session().GetTable().Observer()->PlaySound("Exit Game");
     ASSERT_EQ(effects.played.size(), before + 1);
